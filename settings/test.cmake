@@ -1,0 +1,12 @@
+# Loopback hosts for the tests. Default ports: the tests map each host to the stand-in's port.
+set(VORN_API_HOST "api.vorn.localhost")
+set(VORN_SHARED_CLIENT_BASE_URL "http://bbs.vorn.localhost/Mobileapp/")
+set(VORN_GAME_PAGE_URL "http://www.vorn.localhost/server/tarnu-1.html")
+set(VORN_COOKIE_DOMAIN ".vorn.localhost")
+set(VORN_PROBE_PAGE_URL "https://probe.vorn.localhost/mobcent/app/web/index.php")
+set(VORN_REACHABILITY_HOST "www.example.localhost")
+set(VORN_WECHAT_TOKEN_HOST "api.wechat.localhost")
+set(VORN_WEIBO_REDIRECT_HOST "api.weibo.localhost")
+set(VORN_RECEIPT_VERIFY_HOST "sandbox.apple.localhost")
+set(VORN_CRASH_REPORT_ADDRESS "crash@vorn.localhost")
+set(VORN_TRUST_TEST_CA ON)

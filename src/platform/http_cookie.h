@@ -1,0 +1,30 @@
+#pragma once
+// Cookies as a browser keeps them: parsed from Set-Cookie for the address that received them.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct HttpCookie {
+    std::string name;
+    std::string value;       // as sent, not decoded
+    std::string domain;      // lower case; leading "." for a Domain attribute, bare host otherwise
+    std::string path = "/";
+    std::optional<long long> expires;  // seconds since 1970; nullopt for a session cookie
+    bool secure = false;
+    bool httpOnly = false;
+};
+
+// Parses one Set-Cookie value received from `requestUrl`. nullopt for a malformed header or a
+// Domain that does not domain-match the request host.
+std::optional<HttpCookie> parseSetCookie(const std::string& header, const std::string& requestUrl);
+
+// Every acceptable cookie of a response, in header order.
+std::vector<HttpCookie> cookiesFromSetCookies(const std::vector<std::string>& headers,
+                                              const std::string& requestUrl);
+
+// The host of an absolute address, lower case; empty when there is none.
+std::string urlHost(const std::string& url);
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// Everything one launch of the client owns: the platform's services and the system's singletons.
+// A backend builds one when the client starts; tests build one per case, and a relaunch drops it
+// and builds a new one over the same storage directory. This is the only process-wide state.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/bundle.h"
+#include "platform/http_transport.h"
+#include "platform/keychain.h"
+#include "platform/notification_center.h"
+#include "platform/reachability.h"
+#include "platform/run_loop.h"
+#include "platform/user_defaults.h"
+
+namespace platform {
+
+class LaunchContext {
+public:
+    // What a backend hands over; every pointer must be set.
+    struct Parts {
+        std::filesystem::path storageDir;   // private (0700) home of the launch's stores
+        std::filesystem::path resourceDir;  // the application bundle
+        nlohmann::json bundleInfo = nlohmann::json::object();
+        std::unique_ptr<RunLoop> runLoop;
+        std::unique_ptr<Keychain> keychain;
+        std::function<std::unique_ptr<Reachability>(const std::string& host)> makeReachability;
+        HttpTransportOptions http;
+    };
+
+    explicit LaunchContext(Parts parts);
+    ~LaunchContext();  // system singletons go first, newest first, then the platform services
+    LaunchContext(const LaunchContext&) = delete;
+    LaunchContext& operator=(const LaunchContext&) = delete;
+
+    static LaunchContext& current();  // the running launch; aborts when there is none
+    static bool exists();
+
+    RunLoop& runLoop() { return *runLoop_; }
+    NotificationCenter& notifications() { return notifications_; }
+    UserDefaults& userDefaults() { return *userDefaults_; }
+    Keychain& keychain() { return *keychain_; }
+    HttpTransport& http() { return *http_; }
+    Bundle& bundle() { return bundle_; }
+    Device& device() { return device_; }
+    std::unique_ptr<Reachability> makeReachability(const std::string& host) { return makeReachability_(host); }
+    const std::filesystem::path& storageDir() const { return storageDir_; }
+
+    // The launch's one object of type T, made by `make` on first use (thread-safe, once only).
+    template <class T, class Make>
+    T& singleton(Make make) {
+        std::lock_guard lock(singletonMutex_);
+        for (auto& [type, object] : singletons_)
+            if (type == std::type_index(typeid(T))) return *static_cast<T*>(object.get());
+        std::shared_ptr<T> made = make();
+        T& ref = *made;
+        singletons_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return ref;
+    }
+    template <class T>
+    T& singleton() { return singleton<T>([] { return std::make_shared<T>(); }); }
+
+    // The object of type T when it was made already; nullptr otherwise.
+    template <class T>
+    T* existingSingleton() {
+        std::lock_guard lock(singletonMutex_);
+        for (auto& [type, object] : singletons_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(object.get());
+        return nullptr;
+    }
+
+private:
+    std::filesystem::path storageDir_;
+    std::unique_ptr<RunLoop> runLoop_;
+    NotificationCenter notifications_;
+    std::unique_ptr<UserDefaults> userDefaults_;
+    std::unique_ptr<Keychain> keychain_;
+    std::unique_ptr<HttpTransport> http_;
+    Bundle bundle_;
+    Device device_;
+    std::function<std::unique_ptr<Reachability>(const std::string&)> makeReachability_;
+    std::recursive_mutex singletonMutex_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> singletons_;
+};
+
+}  // namespace platform
