@@ -18,6 +18,7 @@
 #include "platform/reachability.h"
 #include "platform/run_loop.h"
 #include "platform/user_defaults.h"
+#include "platform/web_view.h"
 
 namespace platform {
 
@@ -32,6 +33,9 @@ public:
         std::unique_ptr<Keychain> keychain;
         std::function<std::unique_ptr<Reachability>(const std::string& host)> makeReachability;
         HttpTransportOptions http;
+        // The engine's own user agent, as a throw-away web view would announce it.
+        std::function<std::string()> defaultUserAgent;
+        std::function<std::shared_ptr<WebView>(Rect frame, WebViewConfiguration configuration)> makeWebView;
     };
 
     explicit LaunchContext(Parts parts);
@@ -51,6 +55,10 @@ public:
     Device& device() { return device_; }
     std::unique_ptr<Reachability> makeReachability(const std::string& host) { return makeReachability_(host); }
     const std::filesystem::path& storageDir() const { return storageDir_; }
+    std::string defaultUserAgent() { return defaultUserAgent_(); }
+    std::shared_ptr<WebView> makeWebView(Rect frame, WebViewConfiguration configuration) {
+        return makeWebView_(frame, std::move(configuration));
+    }
 
     // The launch's one object of type T, made by `make` on first use (thread-safe, once only).
     template <class T, class Make>
@@ -85,6 +93,8 @@ private:
     Bundle bundle_;
     Device device_;
     std::function<std::unique_ptr<Reachability>(const std::string&)> makeReachability_;
+    std::function<std::string()> defaultUserAgent_;
+    std::function<std::shared_ptr<WebView>(Rect, WebViewConfiguration)> makeWebView_;
     std::recursive_mutex singletonMutex_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> singletons_;
 };
