@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/geometry.h"
+
 namespace platform {
 
 struct LaunchImage {
@@ -17,15 +19,29 @@ struct LaunchImage {
 
 class Bundle {
 public:
+    // `info` is the info dictionary; its "UILaunchImages" entry (an array of objects with
+    // "UILaunchImageName", "UILaunchImageSize" such as "{320, 568}" and "UILaunchImageOrientation")
+    // gives launchImages().
     explicit Bundle(std::filesystem::path resourceDir, nlohmann::json info = nlohmann::json::object());
+
+    // The info dictionary kept in the bundle as "Info.json"; an empty object when there is none
+    // or it is not a JSON object (one log line then).
+    static nlohmann::json loadInfo(const std::filesystem::path& resourceDir);
+
     // A value of the info dictionary ("CFBundleVersion", ...); null when absent.
     nlohmann::json infoValue(const std::string& key) const;
+    // Setting "UILaunchImages" also replaces launchImages().
     void setInfoValue(const std::string& key, nlohmann::json value);
-    // Path of a named image ("name" or "name.png"); nullopt when the bundle has none.
+    // Path of a named image ("name" or "name.png"; another image extension is kept) in the
+    // resource directory. As on a 2x screen, "name@2x.png" is preferred, then "name.png", then
+    // "name@3x.png". nullopt when the bundle has none or the name leaves the resource directory.
     std::optional<std::filesystem::path> imagePath(const std::string& name) const;
     const std::vector<LaunchImage>& launchImages() const { return launchImages_; }
     void setLaunchImages(std::vector<LaunchImage> images) { launchImages_ = std::move(images); }
     const std::filesystem::path& resourceDir() const { return resourceDir_; }
+
+    // The platform's size-from-string form "{w, h}"; the zero size for any other text.
+    static Size sizeFromString(const std::string& text);
 
 private:
     std::filesystem::path resourceDir_;

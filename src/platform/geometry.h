@@ -25,7 +25,14 @@ struct Rect {
     double maxX() const { return origin.x + size.width; }
     double maxY() const { return origin.y + size.height; }
     bool contains(Point p) const { return p.x >= x() && p.x < maxX() && p.y >= y() && p.y < maxY(); }
+    Point center() const { return {origin.x + size.width / 2, origin.y + size.height / 2}; }
     bool operator==(const Rect&) const = default;
+};
+
+// Insets of a rectangle's edges (button content, image and title placement).
+struct EdgeInsets {
+    double top = 0, left = 0, bottom = 0, right = 0;
+    bool operator==(const EdgeInsets&) const = default;
 };
 
 // Components from 0 to 1.
@@ -35,6 +42,8 @@ struct Color {
     static Color clear() { return {0, 0, 0, 0}; }
     static Color white() { return {1, 1, 1, 1}; }
     static Color black() { return {0, 0, 0, 1}; }
+    static Color gray() { return {0.5, 0.5, 0.5, 1}; }
+    Color withAlpha(double a) const { return {red, green, blue, a}; }
     bool operator==(const Color&) const = default;
 };
 

@@ -16,15 +16,21 @@ struct HttpCookie {
     bool httpOnly = false;
 };
 
-// Parses one Set-Cookie value received from `requestUrl`. nullopt for a malformed header or a
-// Domain that does not domain-match the request host.
+// Parses one Set-Cookie value received from `requestUrl`. nullopt for a malformed header (no "=",
+// an empty name, a control character in the name or value) or a Domain that does not
+// domain-match the request host. An unparsable Expires leaves a session cookie; Max-Age wins
+// over Expires and counts from `nowSeconds` (seconds since 1970; the system clock when omitted).
+// Never throws.
 std::optional<HttpCookie> parseSetCookie(const std::string& header, const std::string& requestUrl);
+std::optional<HttpCookie> parseSetCookie(const std::string& header, const std::string& requestUrl,
+                                         long long nowSeconds);
 
 // Every acceptable cookie of a response, in header order.
 std::vector<HttpCookie> cookiesFromSetCookies(const std::vector<std::string>& headers,
                                               const std::string& requestUrl);
 
-// The host of an absolute address, lower case; empty when there is none.
+// The host of an absolute address, lower case, without port or IPv6 brackets; empty when there
+// is none.
 std::string urlHost(const std::string& url);
 
 }  // namespace platform

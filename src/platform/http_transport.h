@@ -1,20 +1,25 @@
 #pragma once
-// HTTP over libcurl with TLS peer and host checks always on.
+// HTTP over libcurl with TLS peer and host checks always on. Redirects are not followed: a 3xx
+// comes back as the answer, as the system's requests expect of their servers.
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
+class RunLoop;
+
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
-    std::string method = "GET";  // "GET" or "POST"
-    std::string url;
-    HeaderList headers;
+    std::string method = "GET";  // "GET" or "POST"; anything else fails with HttpError::Other
+    std::string url;             // http:// or https:// only
+    HeaderList headers;          // a name or value with CR, LF or NUL fails the request (Other)
     std::string body;
-    double timeoutSeconds = 60;
+    double timeoutSeconds = 60;  // the whole exchange; not positive: 60
 };
 
 enum class HttpError {
@@ -45,13 +50,18 @@ struct HttpTransportOptions {
 
 class HttpTransport {
 public:
+    // Answers of sendAsync go to `mainLoop`, which must outlive the transport.
+    HttpTransport(HttpTransportOptions options, RunLoop& mainLoop);
+    // The same with the run loop of the launch being built (LaunchContext::current()).
     explicit HttpTransport(HttpTransportOptions options);
+    // Stops the worker: requests in flight are abandoned and their callbacks never run, including
+    // those already posted to the run loop.
     ~HttpTransport();
     HttpTransport(const HttpTransport&) = delete;
     HttpTransport& operator=(const HttpTransport&) = delete;
 
-    // Runs on a worker thread; `done` runs exactly once, posted to the main run loop given at
-    // construction of the launch context.
+    // Returns at once; the exchange runs on the transport's worker thread and `done` runs exactly
+    // once, as a task of the main run loop.
     void sendAsync(HttpRequest request, std::function<void(HttpResponse)> done);
 
     // Blocks the calling thread until the answer or the time-out; runs no run-loop task meanwhile.
@@ -60,9 +70,11 @@ public:
     const HttpTransportOptions& options() const { return options_; }
 
 private:
-    struct Worker;
+    class Worker;
     HttpTransportOptions options_;
-    Worker* worker_ = nullptr;  // owned; started on first async request
+    RunLoop& mainLoop_;
+    std::mutex workerMutex_;
+    std::unique_ptr<Worker> worker_;  // started on the first async request
 };
 
 }  // namespace platform

@@ -11,14 +11,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/analytics.h"
+#include "platform/application.h"
 #include "platform/bundle.h"
+#include "platform/cookie_storage.h"
 #include "platform/http_transport.h"
 #include "platform/keychain.h"
 #include "platform/notification_center.h"
+#include "platform/qq_sdk.h"
 #include "platform/reachability.h"
 #include "platform/run_loop.h"
+#include "platform/screen.h"
 #include "platform/user_defaults.h"
+#include "platform/wechat_sdk.h"
 #include "platform/web_view.h"
+#include "platform/weibo_sdk.h"
 
 namespace platform {
 
@@ -52,7 +59,16 @@ public:
     Keychain& keychain() { return *keychain_; }
     HttpTransport& http() { return *http_; }
     Bundle& bundle() { return bundle_; }
+    CookieStorage& cookieStorage() { return cookieStorage_; }
     Device& device() { return device_; }
+    Screen& mainScreen() { return mainScreen_; }
+    // The application object; its key window is the window the system shows.
+    Application& application() { return *application_; }
+    // The social apps' client SDKs and the analytics SDK; they outlive the system's singletons.
+    WeChatSdk& weChat() { return weChat_; }
+    WeiboSdk& weibo() { return weibo_; }
+    QqSdk& qq() { return qq_; }
+    Analytics& analytics() { return analytics_; }
     std::unique_ptr<Reachability> makeReachability(const std::string& host) { return makeReachability_(host); }
     const std::filesystem::path& storageDir() const { return storageDir_; }
     std::string defaultUserAgent() { return defaultUserAgent_(); }
@@ -91,7 +107,14 @@ private:
     std::unique_ptr<Keychain> keychain_;
     std::unique_ptr<HttpTransport> http_;
     Bundle bundle_;
+    CookieStorage cookieStorage_;
     Device device_;
+    Screen mainScreen_;
+    std::unique_ptr<Application> application_ = std::make_unique<Application>(*this);
+    WeChatSdk weChat_;
+    WeiboSdk weibo_;
+    QqSdk qq_;
+    Analytics analytics_;
     std::function<std::unique_ptr<Reachability>(const std::string&)> makeReachability_;
     std::function<std::string()> defaultUserAgent_;
     std::function<std::shared_ptr<WebView>(Rect, WebViewConfiguration)> makeWebView_;

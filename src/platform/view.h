@@ -3,12 +3,16 @@
 // it, the desktop backend mirrors it into widgets. Views are shared: a controller keeps its own
 // references to views that also sit in the tree, as on the phone.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/geometry.h"
 
 namespace platform {
+
+class TapGestureRecognizer;
+class Window;
 
 class View : public std::enable_shared_from_this<View> {
 public:
@@ -18,13 +22,15 @@ public:
     View& operator=(const View&) = delete;
 
     Rect frame() const { return frame_; }
-    virtual void setFrame(Rect frame) { frame_ = frame; }
+    // Inside an animation (platform/animation.h) the new frame and alpha are the model values at
+    // once, while the presentation values below move towards them on the run loop's clock.
+    virtual void setFrame(Rect frame);
     Rect bounds() const { return Rect(0, 0, frame_.width(), frame_.height()); }
 
     Color backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(Color c) { backgroundColor_ = c; }
     double alpha() const { return alpha_; }
-    void setAlpha(double a) { alpha_ = a; }
+    void setAlpha(double a);
     bool hidden() const { return hidden_; }
     void setHidden(bool h) { hidden_ = h; }
     long tag() const { return tag_; }
@@ -41,13 +47,20 @@ public:
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool c) { clipsToBounds_ = c; }
 
+    // What the screen shows now: the model value, or the in-between value of a running animation.
+    double presentationAlpha() const;
+    Rect presentationFrame() const;
+
     // Subviews in z-order, back to front.
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     View* superview() const { return superview_; }
     void addSubview(const std::shared_ptr<View>& view);  // moves it to the front; takes it from its old parent
     void insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index);
+    // Leaving a window ends editing in a field of the removed branch.
     void removeFromSuperview();
     void bringSubviewToFront(View* view);
+    // Whether `view` is this view or lies below it.
+    bool isDescendantOf(const View* view) const;
 
     // Depth-first search of this view and its descendants.
     View* viewWithTag(long tag);
@@ -56,11 +69,33 @@ public:
     bool isVisible() const;
     // This view's frame in the coordinates of its top ancestor.
     Rect frameInRoot() const;
+    // The window at the top of this view's branch; nullptr when the branch hangs in no window.
+    Window* window() const;
+
+    // Tap recognisers fire, in the order added, for a tap that reaches this view (see Window::tap).
+    void addGestureRecognizer(const std::shared_ptr<TapGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const TapGestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<TapGestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+
+    // Ends editing in the field that is first responder when it lies in this branch. Without
+    // `force` the field's delegate may refuse. Returns whether no field of the branch edits now.
+    bool endEditing(bool force);
+
+    // A tap that hit this view. A control acts on it and answers true, which ends the tap; a plain
+    // view answers false, so the tap goes on to the recognisers of this view and its ancestors.
+    virtual bool handleTap() { return false; }
+
+    // Called after this view was put into a new superview (the phone loads a table's rows then).
+    virtual void didMoveToSuperview() {}
 
     // Name of the view's kind, for tests and the renderer ("View", "Label", "Button", ...).
     virtual const char* kind() const { return "View"; }
 
 private:
+    struct Transition {
+        double start = 0, duration = 0;
+    };
+
     Rect frame_;
     Color backgroundColor_ = Color::clear();
     double alpha_ = 1.0;
@@ -73,6 +108,11 @@ private:
     bool clipsToBounds_ = false;
     std::vector<std::shared_ptr<View>> subviews_;
     View* superview_ = nullptr;
+    std::vector<std::shared_ptr<TapGestureRecognizer>> recognizers_;
+    // Running animations of alpha and frame: where they started from, and when.
+    std::optional<Transition> alphaTransition_, frameTransition_;
+    double alphaFrom_ = 1.0;
+    Rect frameFrom_;
 
 protected:
     bool isWindow_ = false;  // set by the window, the root of the tree

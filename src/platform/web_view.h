@@ -83,12 +83,12 @@ public:
 class UiDelegate {
 public:
     virtual ~UiDelegate() = default;
-    virtual void runJavaScriptAlert(WebView&, const std::string& message, const FrameInfo&,
+    virtual void runJavaScriptAlert(WebView&, const std::string& /*message*/, const FrameInfo&,
                                     std::function<void()> done) { done(); }
-    virtual void runJavaScriptConfirm(WebView&, const std::string& message, const FrameInfo&,
+    virtual void runJavaScriptConfirm(WebView&, const std::string& /*message*/, const FrameInfo&,
                                       std::function<void(bool)> done) { done(false); }
-    virtual void runJavaScriptTextInput(WebView&, const std::string& prompt,
-                                        const std::optional<std::string>& defaultText, const FrameInfo&,
+    virtual void runJavaScriptTextInput(WebView&, const std::string& /*prompt*/,
+                                        const std::optional<std::string>& /*defaultText*/, const FrameInfo&,
                                         std::function<void(std::optional<std::string>)> done) {
         done(std::nullopt);
     }

@@ -1,0 +1,99 @@
+// Percent-encoding and decoding, masking and random codes.
+#include <algorithm>
+#include <random>
+#include <string_view>
+
+#include "core/null_text.h"
+#include "core/utf16.h"
+#include "core/utf8.h"
+#include "core/utils.h"
+
+namespace {
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string Utils::urlEncodedString(const std::optional<std::string>& text) {
+    // A missing stored value (no login cookie yet) still forms the request or the script, as "(null)".
+    if (!text) return core::textOrNull(text);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text->size() * 3);
+    for (const char c : *text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(byte)) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0x0F]);
+        }
+    }
+    return out;
+}
+
+// A "%" that is not followed by two hex digits is kept as it stands: cookie values from servers are
+// not always clean, and dropping the whole value for one stray "%" would lose the login.
+std::optional<std::string> Utils::decodeString(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    const std::string& in = *text;
+    std::string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '%' && i + 2 < in.size() && hexValue(in[i + 1]) >= 0 && hexValue(in[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(in[i + 1]) * 16 + hexValue(in[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(in[i]);
+        }
+    }
+    if (!core::isValidUtf8(out)) return std::nullopt;
+    return out;
+}
+
+// Positions and lengths count UTF-16 units, as the platform's texts do. A range reaching past the text
+// is clipped to it and a negative one masks nothing, where the platform would have thrown.
+std::string Utils::hidestr(const std::string& text, std::int64_t start, std::int64_t len) {
+    if (text.empty()) return text;
+    const std::string valid = core::toValidUtf8(text);
+    const auto length = static_cast<std::int64_t>(core::utf16Length(valid));
+    // Bound the arguments first so that the arithmetic below cannot overflow; the bounds keep every
+    // case apart (zero, negative, past the end).
+    start = std::clamp<std::int64_t>(start, -1, length + 1);
+    len = std::clamp<std::int64_t>(len, -1, length + 1);
+    if (start == 0) start = length - len;
+    if (len == 0) len = length - start;
+    start = std::clamp<std::int64_t>(start, 0, length);
+    if (len < 1) return valid;
+    const std::int64_t end = start + std::min(len, length - start);
+
+    const std::size_t from = core::utf16PrefixBytes(valid, static_cast<std::size_t>(start));
+    const std::size_t to = core::utf16PrefixBytes(valid, static_cast<std::size_t>(end));
+    const std::size_t stars = core::utf16Length(std::string_view(valid).substr(from, to - from));
+    return valid.substr(0, from) + std::string(stars, '*') + valid.substr(to);
+}
+
+std::string Utils::getVerificationCode(std::int64_t count) {
+    static constexpr char kAlphabet[] = "234567ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static_assert(sizeof(kAlphabet) - 1 == 32);
+    const std::int64_t n = count < 2 ? 1 : count;
+    std::random_device random;
+    std::string code;
+    code.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::uint32_t value = random();
+        code.push_back(kAlphabet[value % 32]);
+    }
+    return code;
+}

@@ -1,0 +1,62 @@
+#include "platform/file_keychain.h"
+
+#include <string_view>
+
+#include "platform/json_store.h"
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+constexpr std::string_view kStoreName = "keychain";
+
+// The keychain holds text; a value that is not valid UTF-8 would not come back as it went in.
+bool isUtf8(const std::string& s) {
+    try {
+        (void)nlohmann::json(s).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
+FileKeychain::FileKeychain(std::filesystem::path file) : file_(std::move(file)) {
+    LoadedJsonStore loaded = loadJsonStore(file_, kStoreName);
+    writable_ = loaded.writable;
+    for (auto it = loaded.object.begin(); it != loaded.object.end(); ++it)
+        if (it.value().is_string()) values_[it.key()] = it.value();
+}
+
+std::optional<std::string> FileKeychain::get(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (auto it = values_.find(key); it != values_.end()) return it->get<std::string>();
+    return std::nullopt;
+}
+
+bool FileKeychain::set(const std::string& key, const std::string& value) {
+    if (!isUtf8(key) || !isUtf8(value)) {
+        log("keychain: a key or value is not UTF-8 text; not stored");
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    if (!writable_) return false;
+    nlohmann::json next = values_;
+    next[key] = value;
+    if (!saveJsonStore(file_, next, kStoreName)) return false;
+    values_ = std::move(next);
+    return true;
+}
+
+bool FileKeychain::remove(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (!values_.contains(key)) return true;
+    if (!writable_) return false;
+    nlohmann::json next = values_;
+    next.erase(key);
+    if (!saveJsonStore(file_, next, kStoreName)) return false;
+    values_ = std::move(next);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/gtk/gtk_platform.h"
+
+#include <cstdlib>
+
+#include <gtk/gtk.h>
+
+#include "platform/atomic_file.h"
+#include "platform/gtk/gio_reachability.h"
+#include "platform/gtk/glib_run_loop.h"
+#include "platform/gtk/secret_keychain.h"
+#include "platform/log.h"
+
+namespace platform::gtk {
+
+bool initializeDesktop() { return gtk_init_check(); }
+
+std::filesystem::path defaultStorageDir() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (config && *config == '/') base = config;
+    else base = std::filesystem::path(g_get_home_dir()) / ".config";
+    return base / "vorn-tarnu";
+}
+
+LaunchContext::Parts makeDesktopParts(DesktopOptions options) {
+    LaunchContext::Parts parts;
+    parts.storageDir = options.storageDir.empty() ? defaultStorageDir() : options.storageDir;
+    std::string error;
+    if (!makePrivateDirectories(parts.storageDir, &error)) log("storage directory could not be made: " + error);
+#ifdef VORN_SOURCE_RESOURCE_DIR
+    if (options.resourceDir.empty()) options.resourceDir = VORN_SOURCE_RESOURCE_DIR;
+#endif
+    parts.resourceDir = options.resourceDir;
+    parts.bundleInfo = std::move(options.bundleInfo);
+    parts.runLoop = std::make_unique<GlibRunLoop>();
+    parts.keychain = openDesktopKeychain(options.keychainService, parts.storageDir / "keychain.json");
+    parts.makeReachability = [](const std::string& host) { return std::make_unique<GioReachability>(host); };
+    parts.http = std::move(options.http);
+    parts.defaultUserAgent = [] { return engineUserAgent(); };
+    parts.makeWebView = [web = std::move(options.web)](Rect frame, WebViewConfiguration configuration) {
+        std::string userAgent;
+        if (LaunchContext::exists())
+            userAgent = LaunchContext::current().userDefaults().string("UserAgent").value_or("");
+        return std::make_shared<GtkWebView>(frame, std::move(configuration), std::move(userAgent), web);
+    };
+    return parts;
+}
+
+}  // namespace platform::gtk

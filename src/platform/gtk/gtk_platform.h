@@ -1,0 +1,30 @@
+#pragma once
+// The desktop backend, picked in one place: what a desktop launch is made of.
+#include <filesystem>
+#include <string>
+
+#include "platform/gtk/gtk_web_view.h"
+#include "platform/launch_context.h"
+
+namespace platform::gtk {
+
+struct DesktopOptions {
+    std::filesystem::path storageDir;   // empty: $XDG_CONFIG_HOME/vorn-tarnu or ~/.config/vorn-tarnu
+    std::filesystem::path resourceDir;  // empty: the source tree's resources/
+    nlohmann::json bundleInfo = nlohmann::json::object();
+    std::string keychainService = "vorn-tarnu";
+    HttpTransportOptions http;
+    DesktopWebOptions web;              // the cookie domain comes from the settings record
+};
+
+// Initialises GTK on the calling thread, which becomes the main thread. False without a display.
+bool initializeDesktop();
+
+// $XDG_CONFIG_HOME/vorn-tarnu, else ~/.config/vorn-tarnu.
+std::filesystem::path defaultStorageDir();
+
+// The parts of a desktop launch. The storage directory is made (0700); web views announce the
+// "UserAgent" value of the launch's user defaults, else the engine's own user agent.
+LaunchContext::Parts makeDesktopParts(DesktopOptions options);
+
+}  // namespace platform::gtk

@@ -1,0 +1,66 @@
+#pragma once
+// The WebKit side of GtkWebView, shared by its source files (construction and loading, navigation
+// signals, page dialogs, script messages). Only this backend sees it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <webkit/webkit.h>
+
+#include "platform/gtk/gtk_web_view.h"
+#include "platform/http_cookie.h"
+
+namespace platform::gtk {
+
+struct PendingLoad;
+struct OpenScriptDialog;
+
+// "scheme://host[:port]" of an address; empty when it has none (about:blank, data:).
+std::string originOf(const std::string& url);
+
+struct GtkWebView::Engine {
+    struct MessageHandler {
+        Engine* engine;
+        std::string name;
+        ScriptMessageHandler* handler;
+        gulong signal = 0;
+    };
+
+    Engine(GtkWebView& owner, DesktopWebOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // gtk_web_view.cpp
+    void startLoad(const std::string& url, const HeaderList& headers, const std::vector<HttpCookie>& cookies);
+    void loadNow(const std::string& url, const HeaderList& headers);
+    // The main frame as the sender of a message or dialog: the document it last committed.
+    FrameInfo mainFrame() const;
+
+    // gtk_web_view_navigation.cpp
+    void connectNavigationSignals();
+    // gtk_web_view_dialogs.cpp
+    void connectDialogSignal();
+    void closeOpenDialog();  // before the view goes: the engine's dialog must not outlive it
+    // gtk_web_view_messages.cpp
+    void addMessageHandler(const std::string& name, ScriptMessageHandler* handler);
+    void removeMessageHandler(const std::string& name);
+
+    GtkWebView& owner;
+    DesktopWebOptions options;
+    WebKitWebContext* context = nullptr;
+    WebKitNetworkSession* session = nullptr;
+    WebKitUserContentManager* contentManager = nullptr;
+    WebKitWebView* view = nullptr;
+    GCancellable* cancellable = nullptr;
+    std::vector<std::unique_ptr<MessageHandler>> messageHandlers;
+    std::shared_ptr<PendingLoad> pendingLoad;  // a load waiting for its cookies to be stored
+    std::shared_ptr<OpenScriptDialog> openDialog;  // the page's dialog waiting for its answer
+
+    // Navigation state of the main frame.
+    bool committed = false;  // the current navigation got past its provisional stage
+    bool failed = false;     // the current navigation failed: its "finished" is not reported
+    std::string documentUrl; // address of the document last committed
+};
+
+}  // namespace platform::gtk

@@ -1,0 +1,320 @@
+#include "platform/headless/headless_web_view.h"
+
+#include <stdexcept>
+
+#include "platform/url_components.h"
+
+namespace platform::headless {
+
+HeadlessWebView::HeadlessWebView(Rect frame, WebViewConfiguration configuration, HeadlessRunLoop& runLoop,
+                                 std::string userAgent)
+    : WebView(frame),
+      runLoop_(runLoop),
+      runLoopAlive_(runLoop.aliveToken()),
+      userScripts_(std::move(configuration.userScripts)),
+      handlers_(std::move(configuration.messageHandlers)),
+      ownProcessPool_(configuration.ownProcessPool) {
+    userAgent_ = std::move(userAgent);
+}
+
+HeadlessWebView::~HeadlessWebView() = default;
+
+// ---- the application's side --------------------------------------------------------------------
+
+void HeadlessWebView::loadRequest(const UrlRequest& request) {
+    loads_.push_back(request);
+    startNavigation(request, mainFrame());
+}
+
+void HeadlessWebView::evaluateJavaScript(const std::string& script) { scripts_.push_back(script); }
+
+void HeadlessWebView::reload() {
+    ++reloads_;
+    if (!history_.empty()) startNavigation(history_.back(), mainFrame(), Navigation::Kind::Reload);
+}
+
+void HeadlessWebView::goBack() {
+    ++backs_;
+    if (history_.size() >= 2) startNavigation(history_[history_.size() - 2], mainFrame(), Navigation::Kind::Back);
+}
+
+void HeadlessWebView::removeScriptMessageHandler(const std::string& name) {
+    removedHandlers_.push_back(name);
+    std::erase_if(handlers_, [&](const auto& entry) { return entry.first == name; });
+}
+
+std::vector<std::string> HeadlessWebView::messageHandlerNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : handlers_) names.push_back(entry.first);
+    return names;
+}
+
+// ---- the page's side ---------------------------------------------------------------------------
+
+FrameInfo HeadlessWebView::frameFor(const std::string& url, bool mainFrame) {
+    FrameInfo frame{mainFrame, url, ""};
+    std::optional<UrlComponents> parts = parseUrl(url);
+    if (!parts || parts->host.empty()) return frame;
+    std::string authority = parts->host;
+    if (std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    if ((parts->scheme == "http" && authority.ends_with(":80")) ||
+        (parts->scheme == "https" && authority.ends_with(":443")))
+        authority.erase(authority.rfind(':'));
+    frame.origin = parts->scheme + "://" + authority;
+    return frame;
+}
+
+bool HeadlessWebView::postMessage(const std::string& name, const nlohmann::json& body, const FrameInfo& frame) {
+    auto registered = [this](const std::string& n) -> ScriptMessageHandler* {
+        for (const auto& [handlerName, handler] : handlers_)
+            if (handlerName == n) return handler;
+        return nullptr;
+    };
+    if (!registered(name)) return false;
+    post([registered, message = ScriptMessage{name, body, frame}](HeadlessWebView& view) {
+        // Removed meanwhile: the message goes nowhere, as in the engine.
+        if (ScriptMessageHandler* handler = registered(message.name))
+            handler->didReceiveScriptMessage(view, message);
+    });
+    return true;
+}
+
+void HeadlessWebView::terminateWebContentProcess() {
+    post([](HeadlessWebView& view) {
+        if (NavigationDelegate* delegate = view.navigationDelegate()) delegate->webContentProcessDidTerminate(view);
+    });
+}
+
+// ---- navigations -------------------------------------------------------------------------------
+
+void HeadlessWebView::post(std::function<void(HeadlessWebView&)> step) {
+    if (runLoopAlive_.expired()) return;  // the launch has ended; nothing runs any more
+    runLoop_.post([alive = std::weak_ptr<int>(alive_), self = this, step = std::move(step)] {
+        if (!alive.expired()) step(*self);
+    });
+}
+
+HeadlessWebView::Navigation* HeadlessWebView::findNavigation(std::uint64_t id) {
+    for (auto& navigation : navigations_)
+        if (navigation.id == id) return &navigation;
+    return nullptr;
+}
+
+const HeadlessWebView::Navigation* HeadlessWebView::currentNavigation() const {
+    if (!current_) return nullptr;
+    for (const auto& navigation : navigations_)
+        if (navigation.id == *current_) return &navigation;
+    return nullptr;
+}
+
+HeadlessWebView::Navigation& HeadlessWebView::requireCurrent(const char* what) {
+    Navigation* navigation = current_ ? findNavigation(*current_) : nullptr;
+    if (!navigation) throw std::logic_error(std::string("HeadlessWebView::") + what + ": no navigation in progress");
+    return *navigation;
+}
+
+void HeadlessWebView::navigate(const UrlRequest& request, const FrameInfo& targetFrame) {
+    startNavigation(request, targetFrame);
+}
+
+std::uint64_t HeadlessWebView::startNavigation(const UrlRequest& request, const FrameInfo& targetFrame,
+                                               Navigation::Kind kind) {
+    std::uint64_t id = nextNavigationId_++;
+    Navigation navigation;
+    navigation.id = id;
+    navigation.action = NavigationAction{request, targetFrame};
+    navigation.kind = kind;
+    navigations_.push_back(std::move(navigation));
+    post([id](HeadlessWebView& view) { view.askActionPolicy(id); });
+    return id;
+}
+
+void HeadlessWebView::askActionPolicy(std::uint64_t id) {
+    Navigation* navigation = findNavigation(id);
+    if (!navigation || navigation->phase != Phase::DecidingAction) return;
+    NavigationAction action = navigation->action;  // the delegate may start others meanwhile
+    auto decide = exactlyOnce<NavigationPolicy>(
+        journal_, "action policy of navigation " + std::to_string(id),
+        [alive = std::weak_ptr<int>(alive_), self = this, id](NavigationPolicy policy) {
+            if (alive.expired()) return;
+            self->post([id, policy](HeadlessWebView& view) { view.actionDecided(id, policy); });
+        });
+    if (NavigationDelegate* delegate = navigationDelegate())
+        delegate->decidePolicyForNavigationAction(*this, action, decide);
+    else
+        decide(NavigationPolicy::Allow);
+}
+
+void HeadlessWebView::actionDecided(std::uint64_t id, NavigationPolicy policy) {
+    Navigation* navigation = findNavigation(id);
+    if (!navigation || navigation->phase != Phase::DecidingAction) return;
+    if (policy == NavigationPolicy::Cancel) {
+        navigation->phase = Phase::Cancelled;
+        return;
+    }
+    if (!navigation->action.targetFrame.mainFrame) {  // the engine reports only main-frame progress
+        navigation->phase = Phase::Finished;
+        return;
+    }
+    navigation->phase = Phase::Provisional;
+    std::optional<std::uint64_t> replaced = current_;
+    current_ = id;
+    // A new main-frame load stops the one in progress; only a provisional one is reported.
+    if (replaced && *replaced != id) {
+        Navigation* old = findNavigation(*replaced);
+        if (old && (old->phase == Phase::Provisional || old->phase == Phase::DecidingResponse)) {
+            old->phase = Phase::Failed;
+            if (NavigationDelegate* delegate = navigationDelegate())
+                delegate->didFailProvisionalNavigation(*this, "cancelled");
+        } else if (old && old->phase == Phase::Committed) {
+            old->phase = Phase::Failed;
+        }
+    }
+    if (NavigationDelegate* delegate = navigationDelegate()) delegate->didStartProvisionalNavigation(*this);
+}
+
+void HeadlessWebView::redirectNavigation(const std::string& url) {
+    Navigation& navigation = requireCurrent("redirectNavigation");
+    if (navigation.phase != Phase::Provisional)
+        throw std::logic_error("HeadlessWebView::redirectNavigation: the navigation is not provisional");
+    post([id = navigation.id, url](HeadlessWebView& view) {
+        Navigation* current = view.findNavigation(id);
+        if (!current || current->phase != Phase::Provisional) return;
+        current->action.request.url = url;
+        if (NavigationDelegate* delegate = view.navigationDelegate()) delegate->didReceiveServerRedirect(view);
+    });
+}
+
+void HeadlessWebView::commitNavigation(long status) {
+    Navigation& navigation = requireCurrent("commitNavigation");
+    if (navigation.phase != Phase::Provisional)
+        throw std::logic_error("HeadlessWebView::commitNavigation: the navigation is not provisional");
+    navigation.phase = Phase::DecidingResponse;
+    post([id = navigation.id, status](HeadlessWebView& view) { view.askResponsePolicy(id, status); });
+}
+
+void HeadlessWebView::askResponsePolicy(std::uint64_t id, long status) {
+    Navigation* navigation = findNavigation(id);
+    if (!navigation || navigation->phase != Phase::DecidingResponse) return;
+    NavigationResponse response{navigation->action.request.url, status, true};
+    auto decide = exactlyOnce<NavigationPolicy>(
+        journal_, "response policy of navigation " + std::to_string(id),
+        [alive = std::weak_ptr<int>(alive_), self = this, id](NavigationPolicy policy) {
+            if (alive.expired()) return;
+            self->post([id, policy](HeadlessWebView& view) { view.responseDecided(id, policy); });
+        });
+    if (NavigationDelegate* delegate = navigationDelegate())
+        delegate->decidePolicyForNavigationResponse(*this, response, decide);
+    else
+        decide(NavigationPolicy::Allow);
+}
+
+void HeadlessWebView::responseDecided(std::uint64_t id, NavigationPolicy policy) {
+    Navigation* navigation = findNavigation(id);
+    if (!navigation || navigation->phase != Phase::DecidingResponse) return;
+    if (policy == NavigationPolicy::Cancel) {
+        navigation->phase = Phase::Cancelled;
+        if (current_ == id) current_.reset();
+        return;
+    }
+    navigation->phase = Phase::Committed;
+    url_ = navigation->action.request.url;
+    // A reload replaces its entry, going back leaves the entry it came from.
+    using Kind = Navigation::Kind;
+    if (navigation->kind != Kind::Load && !history_.empty()) history_.pop_back();
+    if (navigation->kind != Kind::Back || history_.empty()) history_.push_back(navigation->action.request);
+    bool finishNow = navigation->finishWhenCommitted;
+    if (NavigationDelegate* delegate = navigationDelegate()) delegate->didCommitNavigation(*this);
+    if (finishNow) post([id](HeadlessWebView& view) { view.finish(id); });
+}
+
+void HeadlessWebView::finishNavigation(long status) {
+    Navigation& navigation = requireCurrent("finishNavigation");
+    navigation.finishWhenCommitted = true;
+    if (navigation.phase == Phase::Provisional)
+        commitNavigation(status);
+    else if (navigation.phase == Phase::Committed)
+        post([id = navigation.id](HeadlessWebView& view) { view.finish(id); });
+    // Deciding the response: it finishes once committed.
+}
+
+void HeadlessWebView::finish(std::uint64_t id) {
+    Navigation* navigation = findNavigation(id);
+    if (!navigation || navigation->phase != Phase::Committed) return;
+    navigation->phase = Phase::Finished;
+    if (current_ == id) current_.reset();
+    if (NavigationDelegate* delegate = navigationDelegate()) delegate->didFinishNavigation(*this);
+}
+
+void HeadlessWebView::failNavigation(const std::string& error) {
+    Navigation& navigation = requireCurrent("failNavigation");
+    post([id = navigation.id, error](HeadlessWebView& view) {
+        Navigation* current = view.findNavigation(id);
+        if (!current) return;
+        bool provisional = current->phase == Phase::Provisional || current->phase == Phase::DecidingResponse;
+        if (!provisional && current->phase != Phase::Committed) return;
+        current->phase = Phase::Failed;
+        if (view.current_ == id) view.current_.reset();
+        if (!provisional) return;
+        if (NavigationDelegate* delegate = view.navigationDelegate()) delegate->didFailProvisionalNavigation(view, error);
+    });
+}
+
+// ---- dialogs -----------------------------------------------------------------------------------
+
+std::size_t HeadlessWebView::runAlert(const std::string& message, const FrameInfo& frame) {
+    return openDialog(Dialog{Dialog::Kind::Alert, message, std::nullopt, frame});
+}
+
+std::size_t HeadlessWebView::runConfirm(const std::string& message, const FrameInfo& frame) {
+    return openDialog(Dialog{Dialog::Kind::Confirm, message, std::nullopt, frame});
+}
+
+std::size_t HeadlessWebView::runPrompt(const std::string& prompt, const std::optional<std::string>& defaultText,
+                                       const FrameInfo& frame) {
+    return openDialog(Dialog{Dialog::Kind::Prompt, prompt, defaultText, frame});
+}
+
+std::size_t HeadlessWebView::openDialog(Dialog dialog) {
+    dialogs_.push_back(std::move(dialog));
+    std::size_t index = dialogs_.size() - 1;
+    post([index](HeadlessWebView& view) { view.presentDialog(index); });
+    return index;
+}
+
+void HeadlessWebView::presentDialog(std::size_t index) {
+    const Dialog dialog = dialogs_[index];  // a copy: the delegate may open more
+    std::string what = "completion of dialog " + std::to_string(index);
+    // Runs `record` on the dialog when the completion comes, if the web view is still there.
+    auto answer = [alive = std::weak_ptr<int>(alive_), self = this, index](auto record) {
+        if (alive.expired()) return;
+        Dialog& target = self->dialogs_[index];
+        target.answered = true;
+        record(target);
+    };
+    UiDelegate fallback;  // the engine's own answers when nobody presents dialogs
+    UiDelegate& delegate = uiDelegate() ? *uiDelegate() : fallback;
+    switch (dialog.kind) {
+    case Dialog::Kind::Alert:
+        delegate.runJavaScriptAlert(*this, dialog.message, dialog.frame,
+                                    exactlyOnce<>(journal_, what, std::function<void()>([answer] {
+                                                      answer([](Dialog&) {});
+                                                  })));
+        break;
+    case Dialog::Kind::Confirm:
+        delegate.runJavaScriptConfirm(*this, dialog.message, dialog.frame,
+                                      exactlyOnce<bool>(journal_, what, [answer](bool confirmed) {
+                                          answer([confirmed](Dialog& d) { d.confirmed = confirmed; });
+                                      }));
+        break;
+    case Dialog::Kind::Prompt:
+        delegate.runJavaScriptTextInput(
+            *this, dialog.message, dialog.defaultText, dialog.frame,
+            exactlyOnce<std::optional<std::string>>(journal_, what, [answer](std::optional<std::string> text) {
+                answer([&text](Dialog& d) { d.text = std::move(text); });
+            }));
+        break;
+    }
+}
+
+}  // namespace platform::headless

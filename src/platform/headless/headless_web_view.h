@@ -1,0 +1,158 @@
+#pragma once
+// The headless web view: no engine, the test plays the page. It records what the application asks
+// of the page (loads, scripts, handlers) and lets the test act as the page and its engine: post
+// script messages, move navigations along, end the content process, open dialogs.
+//
+// As in the real engine every delegate callback arrives in a run-loop task, never inside the call
+// that caused it. A navigation asks, in this order: action policy -> didStartProvisionalNavigation
+// -> (the test: commit) response policy -> didCommitNavigation -> (the test: finish)
+// didFinishNavigation; or, while provisional, didFailProvisionalNavigation. A navigation whose
+// policy answer is Cancel goes no further. Navigations of other frames ask the action policy only.
+//
+//     wv.loadRequest(...);            // by the application
+//     loop.drain();                   // action policy, start
+//     wv.finishNavigation();          // the test: the page arrived
+//     loop.drain();                   // response policy, commit, finish
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/headless/exactly_once.h"
+#include "platform/headless/headless_run_loop.h"
+#include "platform/web_view.h"
+
+namespace platform::headless {
+
+class HeadlessWebView : public WebView {
+public:
+    HeadlessWebView(Rect frame, WebViewConfiguration configuration, HeadlessRunLoop& runLoop, std::string userAgent);
+    ~HeadlessWebView() override;
+
+    void loadRequest(const UrlRequest& request) override;
+    void evaluateJavaScript(const std::string& script) override;
+    void reload() override;
+    void goBack() override;
+    std::string url() const override { return url_; }
+    void removeScriptMessageHandler(const std::string& name) override;
+    void setScrollBounces(bool bounces) override { scrollBounces_ = bounces; }
+
+    // ---- what the application did (test controls) ------------------------------------------------
+
+    const std::vector<UrlRequest>& loads() const { return loads_; }  // every loadRequest, in order
+    const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+    const std::vector<UserScript>& userScripts() const { return userScripts_; }
+    std::vector<std::string> messageHandlerNames() const;  // registered now, in order
+    const std::vector<std::string>& removedHandlerNames() const { return removedHandlers_; }
+    bool scrollBounces() const { return scrollBounces_; }
+    bool ownProcessPool() const { return ownProcessPool_; }
+    int reloadCount() const { return reloads_; }
+    int goBackCount() const { return backs_; }
+
+    // Broken completion contracts ("called twice: ...", "never called: ..."); empty when every
+    // decision and dialog handler was called exactly once or is still held.
+    const std::vector<std::string>& contractViolations() const { return journal_->violations(); }
+
+    // ---- the page and its engine (test controls) -------------------------------------------------
+
+    // The frame info of a document at `url` ("scheme://host[:port]" origin, default port left out).
+    static FrameInfo frameFor(const std::string& url, bool mainFrame = true);
+    // The main frame of the page shown now.
+    FrameInfo mainFrame() const { return frameFor(url_, true); }
+
+    // The page posts `body` to the handler `name`. False, with nothing delivered, when no handler
+    // of that name is registered (the page's call would throw); otherwise the handler receives it
+    // in a task.
+    bool postMessage(const std::string& name, const nlohmann::json& body, const FrameInfo& frame);
+    bool postMessage(const std::string& name, const nlohmann::json& body) {
+        return postMessage(name, body, mainFrame());
+    }
+
+    enum class Phase { DecidingAction, Provisional, DecidingResponse, Committed, Finished, Failed, Cancelled };
+    struct Navigation {
+        std::uint64_t id = 0;
+        NavigationAction action;
+        Phase phase = Phase::DecidingAction;
+        enum class Kind { Load, Reload, Back } kind = Kind::Load;  // what its commit does to the history
+        bool finishWhenCommitted = false;
+    };
+    const std::vector<Navigation>& navigations() const { return navigations_; }
+    // The main-frame navigation in progress (provisional up to committed), if any.
+    const Navigation* currentNavigation() const;
+
+    // A navigation the page starts (a link, a script, a frame); it asks the action policy first.
+    void navigate(const UrlRequest& request, const FrameInfo& targetFrame);
+    // The current navigation's server sends it elsewhere: didReceiveServerRedirect in a task.
+    void redirectNavigation(const std::string& url);
+    // The current navigation's response arrives: response policy, then commit. The status goes to
+    // the response policy.
+    void commitNavigation(long status = 200);
+    // The current navigation ends well: committed first when it is not yet, then didFinishNavigation.
+    void finishNavigation(long status = 200);
+    // The current navigation fails: didFailProvisionalNavigation while provisional; after the
+    // commit the engine reports nothing the delegate hears of.
+    void failNavigation(const std::string& error);
+    // Each of the four above throws std::logic_error when no main-frame navigation is in progress.
+
+    // The page's content process ended (crash, memory): webContentProcessDidTerminate in a task.
+    void terminateWebContentProcess();
+
+    // The page opens a dialog; the UI delegate gets it in a task. Returns the dialog's index.
+    std::size_t runAlert(const std::string& message, const FrameInfo& frame);
+    std::size_t runConfirm(const std::string& message, const FrameInfo& frame);
+    std::size_t runPrompt(const std::string& prompt, const std::optional<std::string>& defaultText,
+                          const FrameInfo& frame);
+
+    struct Dialog {
+        enum class Kind { Alert, Confirm, Prompt } kind;
+        std::string message;  // the alert's or confirm's message, the prompt's text
+        std::optional<std::string> defaultText;
+        FrameInfo frame;
+        bool answered = false;               // the completion was called
+        std::optional<bool> confirmed;       // Confirm: the answer
+        std::optional<std::string> text;     // Prompt: the answer; nullopt for null
+    };
+    const std::vector<Dialog>& dialogs() const { return dialogs_; }
+
+private:
+    void post(std::function<void(HeadlessWebView&)> step);
+    Navigation* findNavigation(std::uint64_t id);
+    Navigation& requireCurrent(const char* what);
+    std::uint64_t startNavigation(const UrlRequest& request, const FrameInfo& targetFrame,
+                                  Navigation::Kind kind = Navigation::Kind::Load);
+    void askActionPolicy(std::uint64_t id);
+    void actionDecided(std::uint64_t id, NavigationPolicy policy);
+    void askResponsePolicy(std::uint64_t id, long status);
+    void responseDecided(std::uint64_t id, NavigationPolicy policy);
+    void finish(std::uint64_t id);
+    std::size_t openDialog(Dialog dialog);
+    void presentDialog(std::size_t index);
+
+    HeadlessRunLoop& runLoop_;
+    std::weak_ptr<void> runLoopAlive_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::shared_ptr<CompletionJournal> journal_ = std::make_shared<CompletionJournal>();
+
+    std::vector<UserScript> userScripts_;
+    std::vector<std::pair<std::string, ScriptMessageHandler*>> handlers_;
+    std::vector<std::string> removedHandlers_;
+    bool ownProcessPool_ = true;
+    bool scrollBounces_ = true;
+
+    std::vector<UrlRequest> loads_;
+    std::vector<std::string> scripts_;
+    int reloads_ = 0;
+    int backs_ = 0;
+
+    std::string url_;                  // the committed main-frame document
+    std::vector<UrlRequest> history_;  // committed main-frame requests, oldest first
+    std::vector<Navigation> navigations_;
+    std::optional<std::uint64_t> current_;
+    std::uint64_t nextNavigationId_ = 1;
+    std::vector<Dialog> dialogs_;
+};
+
+}  // namespace platform::headless

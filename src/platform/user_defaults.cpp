@@ -1,0 +1,70 @@
+#include "platform/user_defaults.h"
+
+#include "platform/json_store.h"
+
+namespace platform {
+
+namespace {
+constexpr std::string_view kStoreName = "user defaults";
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+    LoadedJsonStore loaded = loadJsonStore(file_, kStoreName);
+    stored_ = std::move(loaded.object);
+    writable_ = loaded.writable;
+}
+
+std::optional<nlohmann::json> UserDefaults::object(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = stored_.find(key); it != stored_.end()) return *it;
+    if (auto it = registered_.find(key); it != registered_.end()) return *it;
+    return std::nullopt;
+}
+
+std::optional<std::string> UserDefaults::string(const std::string& key) const {
+    std::optional<nlohmann::json> value = object(key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+void UserDefaults::set(const std::string& key, nlohmann::json value) {
+    if (value.is_null()) {
+        remove(key);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    if (auto it = stored_.find(key); it != stored_.end() && *it == value) return;
+    stored_[key] = std::move(value);
+    writeLocked();
+}
+
+void UserDefaults::remove(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (stored_.erase(key) == 0) return;
+    writeLocked();
+}
+
+void UserDefaults::registerDefaults(const nlohmann::json& defaults) {
+    if (!defaults.is_object()) return;
+    std::lock_guard lock(mutex_);
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) registered_[it.key()] = it.value();
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard lock(mutex_);
+    return writeLocked();
+}
+
+bool UserDefaults::writeLocked() {
+    if (!writable_) return false;
+    return saveJsonStore(file_, stored_, kStoreName);
+}
+
+nlohmann::json UserDefaults::dictionaryRepresentation() const {
+    std::lock_guard lock(mutex_);
+    nlohmann::json all = registered_;
+    for (auto it = stored_.begin(); it != stored_.end(); ++it) all[it.key()] = it.value();
+    return all;
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/wechat_sdk.h"
+
+#include "platform/social_url.h"
+
+namespace platform {
+
+namespace {
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+const char* const kAuthLocation = "oauth";
+const char* const kSendMessageLocation = "sendmessage";
+
+}  // namespace
+
+bool WeChatSdk::registerApp(const std::string& appId, const std::string& description) {
+    if (appId.empty()) return false;
+    appId_ = appId;
+    description_ = description;
+    return true;
+}
+
+std::string WeChatSdk::getWXAppInstallUrl() const {
+    return "https://itunes.apple.com/cn/app/id414478124?mt=8";
+}
+
+bool WeChatSdk::sendReq(const WeChatRequest& request) {
+    if (appId_.empty() || !installed_) return false;
+    sent_.push_back(request);
+    if (observer_) observer_(request);
+    return true;
+}
+
+bool WeChatSdk::handleOpenURL(const std::string& url, WeChatApiDelegate* delegate) {
+    if (appId_.empty()) return false;
+    std::optional<UrlComponents> parts = parseUrl(url);
+    if (!parts || parts->scheme != lower(appId_) || !parts->path.empty()) return false;
+    std::optional<int> errCode = integerItem(*parts, "errCode");
+    if (!errCode) return false;
+
+    WeChatResponse response;
+    if (parts->host == kAuthLocation) {
+        response = WeChatAuthResponse{*errCode, parts->queryValue("code"), parts->queryValue("state")};
+    } else if (parts->host == kSendMessageLocation) {
+        response = WeChatSendMessageResponse{*errCode};
+    } else {
+        return false;
+    }
+    if (delegate) delegate->onResp(response);
+    return true;
+}
+
+std::string WeChatSdk::responseUrl(const WeChatResponse& response) const {
+    if (appId_.empty()) return {};
+    QueryItems items;
+    if (const auto* auth = std::get_if<WeChatAuthResponse>(&response)) {
+        items.emplace_back("errCode", std::to_string(auth->errCode));
+        addOptionalItem(items, "code", auth->code);
+        addOptionalItem(items, "state", auth->state);
+        return makeAppUrl(lower(appId_), kAuthLocation, items);
+    }
+    const auto& send = std::get<WeChatSendMessageResponse>(response);
+    items.emplace_back("errCode", std::to_string(send.errCode));
+    return makeAppUrl(lower(appId_), kSendMessageLocation, items);
+}
+
+}  // namespace platform

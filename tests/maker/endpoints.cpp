@@ -1,0 +1,9 @@
+#include "maker/endpoints.h"
+
+namespace maker {
+
+void registerStandardEndpoints(StandInServer& server) {
+    registerProbeEndpoint(server);
+}
+
+}  // namespace maker

@@ -1,0 +1,15 @@
+#pragma once
+// The endpoints of the maker's servers as the stand-in answers them by default, one file each
+// (probe_endpoint.cpp, ...). A new endpoint adds its register function here and a call to it in
+// registerStandardEndpoints. Tests replace any of them with StandInServer::handle.
+namespace maker {
+
+class StandInServer;
+
+// "/mobcent/app/web/index.php": the page the client's network probe fetches.
+void registerProbeEndpoint(StandInServer& server);
+
+// Every endpoint above.
+void registerStandardEndpoints(StandInServer& server);
+
+}  // namespace maker

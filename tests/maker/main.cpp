@@ -1,0 +1,64 @@
+// vorn-maker: the stand-in of the maker's servers on the demo profile's fixed ports, the back end
+// of the demo run. Runs until SIGTERM or SIGINT; logs each request's method and path (never the
+// query, which carries password hashes and signatures).
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "maker/stand_in_server.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: vorn-maker [--cert FILE] [--key FILE]\n"
+                 "  serves http on port %d and https on port %d of 127.0.0.1 and ::1\n"
+                 "  --cert, --key  the HTTPS server certificate and its key (PEM)\n",
+                 VORN_DEMO_HTTP_PORT, VORN_DEMO_HTTPS_PORT);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    maker::StandInOptions options;
+    options.certificate = {VORN_MAKER_DEFAULT_CERT, VORN_MAKER_DEFAULT_KEY};
+    options.httpPort = VORN_DEMO_HTTP_PORT;
+    options.httpsPort = VORN_DEMO_HTTPS_PORT;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if ((flag == "--cert" || flag == "--key") && i + 1 < argc) {
+            (flag == "--cert" ? options.certificate.certFile : options.certificate.keyFile) = argv[++i];
+        } else {
+            usage();
+            return flag == "--help" || flag == "-h" ? 0 : 2;
+        }
+    }
+
+    // Blocked before any thread starts, so every server thread inherits the mask and sigwait
+    // below is the one place the signals arrive.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        maker::StandInServer server(options);
+        server.onRequest([](const maker::RecordedRequest& request) {
+            std::fprintf(stderr, "vorn-maker: %s %s %s\n", request.scheme.c_str(), request.method.c_str(),
+                         request.path.c_str());
+        });
+        std::fprintf(stderr, "vorn-maker: http on port %d, https on port %d (%s)\n", server.httpPort(),
+                     server.httpsPort(), server.hasIpv6() ? "127.0.0.1 and ::1" : "127.0.0.1 only");
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        std::fprintf(stderr, "vorn-maker: stopping on %s\n", received == SIGINT ? "SIGINT" : "SIGTERM");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorn-maker: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The file keychain: values survive a relaunch, the file is private, damage is moved aside.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/file_keychain.h"
+#include "support/files.h"
+#include "support/headless_launch.h"
+#include "support/temp_dir.h"
+
+using platform::FileKeychain;
+using vorntest::HeadlessLaunch;
+
+namespace {
+
+TEST(Keychain, ValuesSurviveARelaunch) {
+    HeadlessLaunch app;
+    auto* keychain = &app.context().keychain();
+    EXPECT_TRUE(keychain->set("fastloginusername", "玩家01"));
+    EXPECT_TRUE(keychain->set("fastloginpwd", "p@ss \"word\"\n"));
+    EXPECT_TRUE(keychain->set("vnlogintype", "1"));
+    EXPECT_TRUE(keychain->set("vnlogintype", "2"));  // replaced
+    app.relaunch();
+    keychain = &app.context().keychain();
+    EXPECT_EQ(keychain->get("fastloginusername"), "玩家01");
+    EXPECT_EQ(keychain->get("fastloginpwd"), "p@ss \"word\"\n");
+    EXPECT_EQ(keychain->get("vnlogintype"), "2");
+    EXPECT_FALSE(keychain->get("missing"));
+}
+
+TEST(Keychain, RemovalSurvivesARelaunchAndRemovingAnAbsentKeySucceeds) {
+    HeadlessLaunch app;
+    auto* keychain = &app.context().keychain();
+    keychain->set("fastloginpwd", "secret");
+    keychain->set("vnlogintype", "1");
+    EXPECT_TRUE(keychain->remove("fastloginpwd"));
+    EXPECT_TRUE(keychain->remove("never-set"));
+    app.relaunch();
+    keychain = &app.context().keychain();
+    EXPECT_FALSE(keychain->get("fastloginpwd"));
+    EXPECT_EQ(keychain->get("vnlogintype"), "1");
+}
+
+TEST(Keychain, FileIsPrivateAndWrittenWithoutTemporaryFilesLeft) {
+    vorntest::ScopedUmask umask(0);
+    HeadlessLaunch app;
+    app.context().keychain().set("fastloginpwd", "secret");
+    EXPECT_EQ(vorntest::fileMode(app.storageDir()), 0700);
+    EXPECT_EQ(vorntest::fileMode(app.storageDir() / "keychain.json"), 0600);
+    for (const auto& name : vorntest::listDir(app.storageDir()))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+TEST(Keychain, DamagedFileIsMovedAsideAndTheKeychainStartsEmpty) {
+    vorntest::TempDir dir;
+    auto file = dir.path() / "keychain.json";
+    vorntest::writeFile(file, "{\"fastloginpwd\": \"sec");
+    FileKeychain keychain(file);
+    EXPECT_FALSE(keychain.get("fastloginpwd"));
+    auto names = vorntest::listDir(dir.path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("keychain.json.corrupt-", 0), 0u) << names[0];
+    EXPECT_TRUE(keychain.set("vnlogintype", "3"));
+    EXPECT_EQ(FileKeychain(file).get("vnlogintype"), "3");
+    EXPECT_EQ(vorntest::listDir(dir.path()).size(), 2u);
+}
+
+TEST(Keychain, EntriesThatAreNotTextAreIgnored) {
+    vorntest::TempDir dir;
+    auto file = dir.path() / "keychain.json";
+    vorntest::writeFile(file, R"({"a": "text", "b": 5, "c": null, "d": {"x": "y"}})");
+    FileKeychain keychain(file);
+    EXPECT_EQ(keychain.get("a"), "text");
+    EXPECT_FALSE(keychain.get("b"));
+    EXPECT_FALSE(keychain.get("c"));
+    EXPECT_FALSE(keychain.get("d"));
+}
+
+TEST(Keychain, AValueThatIsNotUtf8IsRefusedAndThePreviousValueKept) {
+    vorntest::TempDir dir;
+    FileKeychain keychain(dir.path() / "keychain.json");
+    ASSERT_TRUE(keychain.set("fastloginpwd", "good"));
+    EXPECT_FALSE(keychain.set("fastloginpwd", std::string("bad\xff", 4)));
+    EXPECT_EQ(keychain.get("fastloginpwd"), "good");
+    EXPECT_EQ(FileKeychain(dir.path() / "keychain.json").get("fastloginpwd"), "good");
+}
+
+TEST(Keychain, AFailedWriteKeepsThePreviousValue) {
+    vorntest::TempDir dir;
+    vorntest::writeFile(dir.path() / "not-a-dir", "x");
+    FileKeychain keychain(dir.path() / "not-a-dir" / "keychain.json");
+    EXPECT_FALSE(keychain.set("vnlogintype", "1"));
+    EXPECT_FALSE(keychain.get("vnlogintype"));
+}
+
+}  // namespace

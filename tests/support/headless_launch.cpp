@@ -1,0 +1,42 @@
+#include "support/headless_launch.h"
+
+#include <stdexcept>
+
+namespace vorntest {
+
+std::filesystem::path resourceDir() { return VORN_RESOURCE_DIR; }
+
+std::string testCaFile() { return VORN_TEST_CA_FILE; }
+
+HeadlessLaunch::HeadlessLaunch(LaunchOptions options)
+    : storage_("vorn-launch"), storageDir_(storage_.path() / "storage") {
+    platform::headless::Options platformOptions;
+    platformOptions.storageDir = storageDir_;
+    platformOptions.resourceDir = resourceDir();
+    platformOptions.bundleInfo = std::move(options.bundleInfo);
+    platformOptions.http.caFile = testCaFile();
+    platformOptions.http.connectTo = std::move(options.connectTo);
+    platform_ = std::make_unique<platform::headless::HeadlessPlatform>(std::move(platformOptions));
+    if (options.launchNow) launch();
+}
+
+HeadlessLaunch::~HeadlessLaunch() { terminate(); }
+
+void HeadlessLaunch::launch() {
+    if (context_) throw std::logic_error("HeadlessLaunch::launch: a launch is running");
+    context_ = platform_->launch();
+}
+
+void HeadlessLaunch::terminate() { context_.reset(); }
+
+void HeadlessLaunch::relaunch() {
+    terminate();
+    launch();
+}
+
+platform::LaunchContext& HeadlessLaunch::context() {
+    if (!context_) throw std::logic_error("HeadlessLaunch::context: no launch is running");
+    return *context_;
+}
+
+}  // namespace vorntest
