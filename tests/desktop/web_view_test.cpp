@@ -11,19 +11,20 @@ TEST_F(WebViewTest, GamePageRequestCarriesTheLoginCookiesAndTheExactUserAgent) {
     servePage("/server/tarnu-1.html", "post({ua: navigator.userAgent, cookie: document.cookie});");
     std::string userAgent = platform::gtk::engineUserAgent() + kUserAgentTail;
     makeView(userAgent);
-    view->loadRequest({pageUrl("/server/tarnu-1.html"),
-                       {{"Cookie", "sns_uid=1001; sns_user=player01; sns_auth=a%2Bb%2F%3D; sns_syninfo=x%7Cy"}}});
+    // The stand-in's HTTP library percent-decodes header values, so these carry no escapes.
+    const std::string cookie = "sns_uid=1001; sns_user=player01; sns_auth=ZmFrZQ.-_; sns_syninfo=x|y";
+    view->loadRequest({pageUrl("/server/tarnu-1.html"), {{"Cookie", cookie}}});
     ASSERT_TRUE(waitForMessages(1));
 
     auto requests = server.requestsTo("/server/tarnu-1.html");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].header("Cookie"), "sns_uid=1001; sns_user=player01; sns_auth=a%2Bb%2F%3D; sns_syninfo=x%7Cy");
+    EXPECT_EQ(requests[0].header("Cookie"), cookie);
     EXPECT_EQ(requests[0].header("User-Agent"), userAgent);
     EXPECT_EQ(view->userAgent(), userAgent);
 
     const auto& seen = messages.messages[0].body;
     EXPECT_EQ(seen["ua"], userAgent);
-    EXPECT_EQ(seen["cookie"], "sns_uid=1001; sns_user=player01; sns_auth=a%2Bb%2F%3D; sns_syninfo=x%7Cy");
+    EXPECT_EQ(seen["cookie"], cookie);
 }
 
 TEST_F(WebViewTest, ALoadWithoutCookiesAndWithoutOwnUserAgentUsesTheEngines) {

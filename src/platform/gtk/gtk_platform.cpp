@@ -31,7 +31,7 @@ LaunchContext::Parts makeDesktopParts(DesktopOptions options) {
     if (options.resourceDir.empty()) options.resourceDir = VORN_SOURCE_RESOURCE_DIR;
 #endif
     parts.resourceDir = options.resourceDir;
-    parts.bundleInfo = std::move(options.bundleInfo);
+    parts.bundleInfo = options.bundleInfo.is_null() ? Bundle::loadInfo(parts.resourceDir) : std::move(options.bundleInfo);
     parts.runLoop = std::make_unique<GlibRunLoop>();
     parts.keychain = openDesktopKeychain(options.keychainService, parts.storageDir / "keychain.json");
     parts.makeReachability = [](const std::string& host) { return std::make_unique<GioReachability>(host); };

@@ -11,7 +11,7 @@ namespace platform::gtk {
 struct DesktopOptions {
     std::filesystem::path storageDir;   // empty: $XDG_CONFIG_HOME/vorn-tarnu or ~/.config/vorn-tarnu
     std::filesystem::path resourceDir;  // empty: the source tree's resources/
-    nlohmann::json bundleInfo = nlohmann::json::object();
+    nlohmann::json bundleInfo = nullptr;  // null: the bundle's own Info.json
     std::string keychainService = "vorn-tarnu";
     HttpTransportOptions http;
     DesktopWebOptions web;              // the cookie domain comes from the settings record

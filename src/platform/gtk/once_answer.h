@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/log.h"
+
 namespace platform::gtk {
 
 template <class... Args>
@@ -17,7 +19,9 @@ std::function<void(Args...)> answerOnce(std::type_identity_t<std::function<void(
         std::function<void(Args...)> answer;
         std::tuple<Args...> fallback;
         ~State() {
-            if (answer) std::apply(answer, std::move(fallback));
+            if (!answer) return;
+            log("web view: a completion was dropped unanswered; the page gets the default answer");
+            std::apply(answer, std::move(fallback));
         }
     };
     auto state = std::make_shared<State>();

@@ -1,0 +1,123 @@
+// The stored login and the page's cookies kept in step: sent with every load of the game page,
+// written into the page, taken over from a native login or from the page, and cleared at logout.
+#include <string>
+#include <vector>
+
+#include "core/app_settings.h"
+#include "core/config.h"
+#include "core/number_text.h"
+#include "core/utils.h"
+#include "platform/launch_context.h"
+#include "shell/cookie_string.h"
+#include "shell/game_page_cookie_header.h"
+#include "shell/page_cookie_script.h"
+#include "shell/stored_login.h"
+#include "shell/tarnu_vc.h"
+
+namespace {
+
+constexpr const char* kLoginCookiePrefix = "sns_";
+
+void hide(const std::shared_ptr<platform::View>& view) {
+    if (view) view->setHidden(true);
+}
+
+}  // namespace
+
+void tarnuVc::checkCookieWithRequest() {
+    const AppSettings& settings = AppSettings::Get();
+    platform::UrlRequest request{settings.GamePageUrl, {}};
+    if (shell::hasStoredLogin()) {
+        // The cookies go with this request only; no cookie store gets them.
+        if (std::optional<std::string> header = shell::gamePageCookieHeader(shell::storedLoginValue,
+                                                                            settings.CookieDomain))
+            request.headers.emplace_back("Cookie", std::move(*header));
+    }
+    // The page's cookies are written before the load starts, so the page finds them when it runs.
+    reWriteLonginfoAppToCookie();
+    if (gameWebView) gameWebView->loadRequest(request);
+}
+
+void tarnuVc::reWriteLonginfoAppToCookie() {
+    if (!shell::hasStoredLogin()) return;
+    const nlohmann::json entries = platform::LaunchContext::current().userDefaults().dictionaryRepresentation();
+    const std::string script = shell::pageCookieScript(entries, AppSettings::Get().CookieDomain);
+    if (gameWebView) gameWebView->evaluateJavaScript(script);
+}
+
+void tarnuVc::reWriteLonginfoWithCookie(const std::string& cookieText) {
+    const nlohmann::json pageLogin = readWithCookie(cookieText);
+    if (pageLogin.contains("sns_syninfo")) {
+        // The page logged in on its own: its values are taken as they stand, once, while the
+        // application holds no login of its own.
+        Config& config = Config::Instance();
+        if (!config.isCookie()) {
+            config.saveUserInfo(pageLogin);
+            config.saveCookie(true);
+        }
+        return;
+    }
+    reWriteLonginfoAppToCookie();
+}
+
+nlohmann::json tarnuVc::readWithCookie(const std::string& cookieText) { return shell::readCookieString(cookieText); }
+
+void tarnuVc::gotbbsLoginWithCookies(const std::vector<platform::HttpCookie>& cookies) {
+    nlohmann::json login = nlohmann::json::object();
+    for (const platform::HttpCookie& cookie : cookies) {
+        if (!cookie.name.starts_with(kLoginCookiePrefix)) continue;
+        // A value that does not decode is not stored, and it does not leave an earlier namesake.
+        if (std::optional<std::string> value = Utils::decodeString(cookie.value))
+            login[cookie.name] = std::move(*value);
+        else
+            login.erase(cookie.name);
+    }
+    Config& config = Config::Instance();
+    config.saveUserInfo(login);
+    config.saveCookie(true);
+    reWriteLonginfoAppToCookie();
+}
+
+void tarnuVc::gotogame() {
+    hide(fastRegView);
+    hide(mobileRegView);
+    hide(vnLoginView);
+    hide(otherLoginMainView);
+    hide(historyLoginView);
+    hide(loginMainView);
+    tapDown();
+    checkCookieWithRequest();
+}
+
+void tarnuVc::click_Logout() {
+    if (!shell::hasStoredLogin()) return;
+    clearAppWebCookies();
+    Config& config = Config::Instance();
+    config.setIsLogin(false);
+    config.saveCookie(false);
+    gotoLoginView();
+}
+
+void tarnuVc::clearAppWebCookies() {
+    platform::UserDefaults& defaults = platform::LaunchContext::current().userDefaults();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : defaults.dictionaryRepresentation().items())
+        if (key.starts_with(kLoginCookiePrefix)) keys.push_back(key);
+    for (const std::string& key : keys) defaults.remove(key);
+    defaults.remove("token");
+    defaults.remove("secret");
+    defaults.synchronize();
+    const std::string script = shell::cookieExpiringScript(keys, AppSettings::Get().CookieDomain);
+    if (gameWebView) gameWebView->evaluateJavaScript(script);
+}
+
+void tarnuVc::gotoLoginView() {
+    const int loginType = core::intValue(getKeyChainVaule("vnlogintype").value_or(""));
+    if (loginMainView) loginMainView->setHidden(false);
+    if (loginType == 1 || loginType == 2) {
+        hidden_loginMainSubViews();
+        historyLoginView_Load();
+    } else {
+        load_loginMainSubViews();
+    }
+}

@@ -1,0 +1,74 @@
+#include "shell/page_origin.h"
+
+namespace shell {
+
+namespace {
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool allDigits(std::string_view text) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<WebOrigin> parseWebOrigin(std::string_view text) {
+    const std::size_t schemeEnd = text.find("://");
+    if (schemeEnd == std::string_view::npos) return std::nullopt;
+    WebOrigin origin;
+    origin.scheme = lowerAscii(text.substr(0, schemeEnd));
+    if (origin.scheme != "http" && origin.scheme != "https") return std::nullopt;
+
+    std::string_view authority = text.substr(schemeEnd + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return std::nullopt;
+        origin.host = lowerAscii(authority.substr(1, close - 1));
+        std::string_view rest = authority.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest.front() != ':') return std::nullopt;
+            port = rest.substr(1);
+        }
+    } else {
+        const std::size_t colon = authority.find(':');
+        origin.host = lowerAscii(authority.substr(0, colon));
+        if (colon != std::string_view::npos) port = authority.substr(colon + 1);
+    }
+    if (origin.host.empty() || !allDigits(port)) return std::nullopt;
+
+    while (port.size() > 1 && port.front() == '0') port.remove_prefix(1);
+    const bool defaultPort = (origin.scheme == "http" && port == "80") || (origin.scheme == "https" && port == "443");
+    if (!defaultPort) origin.port = std::string(port);
+    return origin;
+}
+
+bool isHostUnderDomain(std::string_view host, std::string_view cookieDomain) {
+    if (cookieDomain.starts_with('.')) cookieDomain.remove_prefix(1);
+    if (cookieDomain.empty() || host.empty()) return false;
+    const std::string domain = lowerAscii(cookieDomain);
+    const std::string name = lowerAscii(host);
+    if (name == domain) return true;
+    return name.size() > domain.size() && name.ends_with(domain) && name[name.size() - domain.size() - 1] == '.';
+}
+
+bool isGamePageFrame(const platform::FrameInfo& frame, const std::string& gamePageUrl,
+                     const std::string& cookieDomain) {
+    if (!frame.mainFrame) return false;
+    const std::optional<WebOrigin> origin = parseWebOrigin(frame.origin);
+    if (!origin) return false;
+    if (origin == parseWebOrigin(gamePageUrl)) return true;
+    return isHostUnderDomain(origin->host, cookieDomain);
+}
+
+}  // namespace shell

@@ -1,0 +1,238 @@
+#pragma once
+// The one root view controller: the game page's web view under a thin header strip, the launch
+// cover, the native login panels over the page, and the delegate of the bridge, the navigation, the
+// page dialogs, the QQ SDK, the purchase and the login fields. Its methods live in one .cpp per
+// concern (src/shell, src/account, src/pay).
+//
+// Build it with tarnuVc::init(): the whole view set-up runs inside the initialiser, as on the phone.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pay/vorn_pay.h"
+#include "platform/alert_view.h"
+#include "platform/button.h"
+#include "platform/http_cookie.h"
+#include "platform/http_transport.h"
+#include "platform/image.h"
+#include "platform/image_view.h"
+#include "platform/label.h"
+#include "platform/notification_center.h"
+#include "platform/qq_sdk.h"
+#include "platform/text_field.h"
+#include "platform/view.h"
+#include "platform/view_controller.h"
+#include "platform/web_view.h"
+
+class HBRSAHandler;
+class MeDropDown;
+class VornCountDownButton;
+
+class tarnuVc : public platform::ViewController,
+                public platform::TextFieldDelegate,
+                public platform::ScriptMessageHandler,
+                public platform::NavigationDelegate,
+                public platform::UiDelegate,
+                public platform::QqSessionDelegate,
+                public platform::QqApiDelegate,
+                public VornPayDelegate,
+                public platform::AlertViewDelegate {
+public:
+    // alloc + init: builds the controller and runs myInit (saved accounts, the view set-up, the QQ
+    // login object, the RSA keys).
+    static std::shared_ptr<tarnuVc> init();
+    ~tarnuVc() override;
+
+    // ---- Construction, web view, user agent, launch cover, header bar (shell/root_view_controller,
+    //      user_agent, launch_cover, header_bar) -------------------------------------------------
+    void myInit();
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void didReceiveMemoryWarning() override;
+    void initAgent();
+    platform::ImagePtr getTheLaunchImage() const;
+    void addBackgroundView();
+    void loadHeardSubView();
+    void setHeaderTitle(const std::optional<std::string>& title);
+    void gotoBack();
+    void refresh();
+    void gotoShare();
+
+    // The eight bridge message names, in the order they are registered.
+    static const std::vector<std::string>& bridgeMessageNames();
+
+    // ---- Navigation policy and page dialogs (shell/navigation_policy, page_dialogs) ---------------
+    void decidePolicyForNavigationAction(platform::WebView& webView, const platform::NavigationAction& action,
+                                         std::function<void(platform::NavigationPolicy)> decide) override;
+    void decidePolicyForNavigationResponse(platform::WebView& webView, const platform::NavigationResponse& response,
+                                           std::function<void(platform::NavigationPolicy)> decide) override;
+    void didStartProvisionalNavigation(platform::WebView& webView) override;
+    void didCommitNavigation(platform::WebView& webView) override;
+    void didFinishNavigation(platform::WebView& webView) override;
+    void didFailProvisionalNavigation(platform::WebView& webView, const std::string& error) override;
+    void didReceiveServerRedirect(platform::WebView& webView) override;
+    void webContentProcessDidTerminate(platform::WebView& webView) override;
+    void runJavaScriptAlert(platform::WebView& webView, const std::string& message, const platform::FrameInfo& frame,
+                            std::function<void()> done) override;
+    void runJavaScriptConfirm(platform::WebView& webView, const std::string& message,
+                              const platform::FrameInfo& frame, std::function<void(bool)> done) override;
+    void runJavaScriptTextInput(platform::WebView& webView, const std::string& prompt,
+                                const std::optional<std::string>& defaultText, const platform::FrameInfo& frame,
+                                std::function<void(std::optional<std::string>)> done) override;
+
+    // ---- JavaScript bridge (shell/bridge) -----------------------------------------------------
+    void didReceiveScriptMessage(platform::WebView& webView, const platform::ScriptMessage& message) override;
+
+    // ---- Login cookies and logout (shell/login_cookies) -----------------------------------------
+    void checkCookieWithRequest();
+    void reWriteLonginfoAppToCookie();
+    void reWriteLonginfoWithCookie(const std::string& cookieText);
+    nlohmann::json readWithCookie(const std::string& cookieText);
+    void gotbbsLoginWithCookies(const std::vector<platform::HttpCookie>& cookies);
+    void gotogame();
+    void click_Logout();
+    void clearAppWebCookies();
+    void gotoLoginView();
+
+    // ---- Sharing (shell/sharing) --------------------------------------------------------------
+    void getharecontent(const nlohmann::json& body);
+    void gotoShareWx(std::int32_t scene);
+    void gotoShareQQ();
+    void handleSendResult(std::int32_t sendResult);
+    void qqShareResponse(const platform::QqShareResponse& response);
+    void gotoShareWb();
+    void shareSuccessed();
+    void showShareView();
+    void hideShareView();
+    void loadShareSubView();
+    void gotoShareAction(platform::Control& sender);
+    std::optional<nlohmann::json> tojsonObjectWithdata(const std::string& data);
+    void onResp(const platform::QqShareResponse& response) override;  // -> qqShareResponse
+
+    // ---- Account-server requests (account/) ---------------------------------------------------
+    void historyLogin_click();
+    void login_click();
+    void reg_click();
+    void OpenLogin(const std::optional<std::string>& openid, const std::string& openType,
+                   const std::optional<std::string>& token);
+
+    // ---- Social login (account/social_login) --------------------------------------------------
+    void click_wx_Login();
+    void click_qq_Login();
+    void click_sina_Login();
+    void loginWxSuccessed(const platform::Notification& notification);
+    void loginWbSuccessed(const platform::Notification& notification);
+    void loginQqSuccessed();
+    void tencentDidLogin() override;  // -> loginQqSuccessed
+
+    // ---- Saved accounts, keychain values, login type (account/saved_accounts) -----------------
+    void getHistoryUserInfo();
+    void saveHistoryUserInfo(const std::optional<std::string>& name, const std::optional<std::string>& hash);
+    std::optional<std::string> getKeyChainVaule(const std::string& key);
+    void setKeyChainVaule(const std::optional<std::string>& value, const std::string& key);
+    void setLogintype(std::int32_t type);
+
+    // ---- Guest login (account/guest_login) ----------------------------------------------------
+    void click_fast_Login();
+    void gotofastLoginSuccessedView(const std::optional<std::string>& name, const std::optional<std::string>& pwd);
+    void fastLoginSuccessed(platform::Control& sender);
+
+    // ---- SMS code and phone registration (account/) -------------------------------------------
+    void mobileRegView_LayoutSubviews();
+    void btnVcode_click();
+    void mobile_reg_click();
+
+    // ---- Login panels (account/login_panels) --------------------------------------------------
+    void loginMainView_Layout();
+    void load_loginMainSubViews();
+    void hidden_loginMainSubViews();
+    void otherLoginMainView_LayoutSubviews();
+    void gotoOtherLoginMainView();
+    void historyLoginView_Load();
+    std::shared_ptr<platform::View> baseViewAndHasBackBtn(bool hasBackBtn, bool hasCloseBtn);
+    void setViewFrame();
+    void select_logintype(platform::Control& sender);
+    void right_btn_click(platform::Control& sender);
+    void showDropDown();
+    void meDropDownDelegateMethod(const std::string& item, const std::string& action);
+    void back(platform::Control& sender);
+    void switchFromView(platform::View& from, platform::View& to);
+
+    // ---- Account and registration forms (account/login_forms) ---------------------------------
+    void vnLoginView_LayoutSubviews();
+    void fastRegView_LayoutSubviews();
+    void setTextFieldLeftPadding(platform::TextField& field, double width, const std::string& icon);
+    void gotoRegView();
+    void gotoMobileRegView();
+    bool checkValidityUserName(const std::string& userName, const std::string& password);
+    void keyboardWasShown(const platform::Notification& notification);
+    void tapDown();
+    bool textFieldShouldReturn(platform::TextField& field) override;
+    void textFieldDidEndEditing(platform::TextField& field) override;
+    bool shouldChangeCharactersInRange(platform::TextField& field, platform::TextRange range,
+                                       const std::string& replacement) override;
+
+    // ---- Purchase (pay/pay_order_submit) ------------------------------------------------------
+    void PayOrderSubmit(const nlohmann::json& payInfo);
+    void vornPaySuccess(std::int64_t data) override;
+    void vornPayError(const nlohmann::json& payErrorInfo) override;
+
+    // ---- Instance variables ------------------------------------------------------------------
+    // Open to every concern of the class, as the phone's ivars are; absent objects are null.
+    std::shared_ptr<platform::View> headerView;
+    std::shared_ptr<platform::Label> labelTitle;
+    std::shared_ptr<platform::Button> btnBack;
+    std::shared_ptr<platform::Button> btnRefresh;
+    std::shared_ptr<platform::Button> btnShare;
+    std::shared_ptr<platform::WebView> gameWebView;
+    std::optional<std::string> currentUrl;  // written, never read
+    std::optional<std::string> shareTitle;
+    std::optional<std::string> shareDesc;
+    std::optional<std::string> shareIcon;
+    std::optional<std::string> shareLink;
+    std::unique_ptr<platform::QqOAuth> oauth;
+    float currentWidth = 0;  // written, never read
+    std::shared_ptr<platform::View> shareView;
+    platform::ImagePtr shareImage;
+    std::shared_ptr<platform::ViewController> setUserHeaderIpc;  // nothing uses it
+    std::shared_ptr<platform::ImageView> backgroundView;
+    std::unique_ptr<VornPay> vornPay;
+    std::shared_ptr<platform::ImageView> loginMainView;
+    std::shared_ptr<platform::View> otherLoginMainView;
+    std::shared_ptr<platform::View> historyLoginView;  // null until first shown
+    std::shared_ptr<platform::Button> historyName;
+    std::shared_ptr<platform::Button> historyLoginbtn;  // nothing uses it
+    std::shared_ptr<MeDropDown> dropDown;
+    std::optional<std::string> currentuser;
+    bool historyflag = false;
+    nlohmann::json historyUsers = nlohmann::json::object();  // user name -> lowercase hex MD5
+    std::shared_ptr<platform::View> vnLoginView;
+    std::shared_ptr<platform::TextField> txt_Name;
+    std::shared_ptr<platform::TextField> txt_Pwd;
+    std::shared_ptr<platform::Button> vnLoginView_Loginbtn;
+    std::shared_ptr<platform::View> fastRegView;
+    std::shared_ptr<platform::TextField> reg_txt_Name;
+    std::shared_ptr<platform::TextField> reg_txt_Pwd;
+    std::shared_ptr<platform::Button> fastRegView_Regbtn;
+    std::shared_ptr<platform::View> mobileRegView;
+    std::shared_ptr<platform::TextField> mobile_txt_Name;
+    std::shared_ptr<platform::TextField> mobile_txt_Vcode;
+    std::shared_ptr<platform::TextField> mobile_txt_Pwd;
+    std::shared_ptr<platform::Button> mobileRegView_Regbtn;
+    std::shared_ptr<VornCountDownButton> btnVcode;
+    std::int64_t smsid = 0;
+    std::unique_ptr<HBRSAHandler> handler;
+
+protected:
+    tarnuVc();
+
+private:
+    // Observers this controller added to the launch's notification centre; removed with it, since
+    // the centre outlives the controller within a launch (a test drops the controller first).
+    std::vector<platform::NotificationCenter::ObserverId> observers_;
+};

@@ -1,0 +1,62 @@
+// Which frames the bridge listens to.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/page_origin.h"
+
+namespace {
+
+TEST(IsGamePageFrame, MainFrameOfTheGamePageOrUnderTheCookieDomain) {
+    const std::string gamePage = "http://www.vorn.localhost/server/tarnu-1.html";
+    const std::string domain = ".vorn.localhost";
+    struct Case {
+        std::string origin;
+        bool mainFrame;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"http://www.vorn.localhost", true, true},
+        {"http://www.vorn.localhost:80", true, true},
+        {"HTTP://WWW.Vorn.Localhost", true, true},
+        {"https://api.vorn.localhost:8443", true, true},
+        {"http://vorn.localhost", true, true},
+        {"http://www.vorn.localhost", false, false},
+        {"http://evil-vorn.localhost", true, false},
+        {"http://vorn.localhost.evil.example", true, false},
+        {"http://www.vorn.localhostx", true, false},
+        {"http://evil.example", true, false},
+        {"http://www.vorn.localhost@evil.example", true, false},
+        {"file://", true, false},
+        {"about:blank", true, false},
+        {"null", true, false},
+        {"", true, false},
+        {"http://www.vorn.localhost:x", true, false},
+    };
+    for (const Case& c : cases) {
+        const platform::FrameInfo frame{c.mainFrame, c.origin + "/page.html", c.origin};
+        EXPECT_EQ(shell::isGamePageFrame(frame, gamePage, domain), c.accepted) << c.origin << " main " << c.mainFrame;
+    }
+}
+
+TEST(IsGamePageFrame, GamePageOriginNeedsSchemeHostAndPort) {
+    const std::string gamePage = "http://play.example:8080/server/tarnu-1.html";
+    const std::pair<std::string, bool> cases[] = {
+        {"http://play.example:8080", true},
+        {"http://play.example", false},
+        {"http://play.example:8081", false},
+        {"https://play.example:8080", false},
+    };
+    for (const auto& [origin, accepted] : cases)
+        EXPECT_EQ(shell::isGamePageFrame({true, origin, origin}, gamePage, ".vorn.localhost"), accepted) << origin;
+}
+
+TEST(IsHostUnderDomain, DotBoundaryOnly) {
+    EXPECT_TRUE(shell::isHostUnderDomain("a.b.vorn.localhost", ".vorn.localhost"));
+    EXPECT_TRUE(shell::isHostUnderDomain("vorn.localhost", "vorn.localhost"));
+    EXPECT_FALSE(shell::isHostUnderDomain("evil-vorn.localhost", ".vorn.localhost"));
+    EXPECT_FALSE(shell::isHostUnderDomain("anything", ""));
+    EXPECT_FALSE(shell::isHostUnderDomain("anything", "."));
+}
+
+}  // namespace
