@@ -117,7 +117,7 @@ private:
     void deliver(std::function<void(HttpResponse)> done, HttpResponse response) {
         if (!done) return;
         mainLoop_.post([alive = alive_, done = std::move(done), response = std::move(response)]() mutable {
-            done(std::move(response));
+            if (*alive) done(std::move(response));
         });
     }
 

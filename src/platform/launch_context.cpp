@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/log.h"
+#include "platform/offline_store.h"
 
 namespace platform {
 
@@ -29,7 +30,10 @@ LaunchContext::LaunchContext(Parts parts)
         makeWebView_ = std::move(parts.makeWebView);
         userDefaults_ = std::make_unique<UserDefaults>(storageDir_ / "defaults.json");
         http_ = std::make_unique<HttpTransport>(std::move(parts.http));
+        paymentQueue_ = std::make_unique<PaymentQueue>(
+            *runLoop_, storageDir_, parts.store ? std::move(parts.store) : std::make_unique<OfflineStore>());
     } catch (...) {
+        paymentQueue_.reset();
         http_.reset();
         userDefaults_.reset();
         keychain_.reset();
@@ -57,6 +61,7 @@ LaunchContext::~LaunchContext() {
     }
     // Then the platform's services, in the reverse order of their making. The HTTP transport goes
     // before the run loop (its worker posts to it); the run loop goes last, dropping unrun tasks.
+    paymentQueue_.reset();
     http_.reset();
     userDefaults_.reset();
     makeWebView_ = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/http_transport.h"
 #include "platform/keychain.h"
 #include "platform/notification_center.h"
+#include "platform/payment_queue.h"
 #include "platform/qq_sdk.h"
 #include "platform/reachability.h"
 #include "platform/run_loop.h"
@@ -43,6 +44,8 @@ public:
         // The engine's own user agent, as a throw-away web view would announce it.
         std::function<std::string()> defaultUserAgent;
         std::function<std::shared_ptr<WebView>(Rect frame, WebViewConfiguration configuration)> makeWebView;
+        // The store behind the payment queue; none: an OfflineStore (payments not allowed).
+        std::unique_ptr<StoreBackend> store;
     };
 
     explicit LaunchContext(Parts parts);
@@ -64,6 +67,8 @@ public:
     Screen& mainScreen() { return mainScreen_; }
     // The application object; its key window is the window the system shows.
     Application& application() { return *application_; }
+    // The default payment queue; unfinished transactions of earlier launches are in it from the start.
+    PaymentQueue& paymentQueue() { return *paymentQueue_; }
     // The social apps' client SDKs and the analytics SDK; they outlive the system's singletons.
     WeChatSdk& weChat() { return weChat_; }
     WeiboSdk& weibo() { return weibo_; }
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<UserDefaults> userDefaults_;
     std::unique_ptr<Keychain> keychain_;
     std::unique_ptr<HttpTransport> http_;
+    std::unique_ptr<PaymentQueue> paymentQueue_;
     Bundle bundle_;
     CookieStorage cookieStorage_;
     Device device_;

@@ -42,7 +42,7 @@ void QqOAuth::receive(const QqLoginResult& result) {
 
 bool QqSdk::handleLoginUrl(const std::string& url) {
     if (appId_.empty() || !loginObject_) return false;
-    std::optional<UrlComponents> parts = parseUrl(url);
+    std::optional<UrlComponents> parts = parseAppUrl(url);
     if (!parts || parts->scheme != scheme() || parts->host != kLoginHost || parts->path != kLoginPath)
         return false;
     std::optional<int> ret = integerItem(*parts, "ret");
@@ -71,7 +71,7 @@ int QqSdk::sendNews(const QqNewsMessage& message) {
 
 bool QqSdk::handleShareUrl(const std::string& url, QqApiDelegate* delegate) {
     if (appId_.empty()) return false;
-    std::optional<UrlComponents> parts = parseUrl(url);
+    std::optional<UrlComponents> parts = parseAppUrl(url);
     if (!parts || parts->scheme != scheme() || parts->host != kShareHost || !parts->path.empty()) return false;
     std::optional<int> type = integerItem(*parts, "type");
     std::optional<std::string> result = parts->queryValue("result");

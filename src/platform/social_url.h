@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// An answer address of another app: parseUrl, refused also when a query item does not decode to
+// valid UTF-8 (the values travel on as texts, e.g. in notifications).
+std::optional<UrlComponents> parseAppUrl(const std::string& url);
+
 // "scheme://location?query"; no "?" when there are no items.
 std::string makeAppUrl(const std::string& scheme, const std::string& location, const QueryItems& items);
 

@@ -37,7 +37,7 @@ bool WeChatSdk::sendReq(const WeChatRequest& request) {
 
 bool WeChatSdk::handleOpenURL(const std::string& url, WeChatApiDelegate* delegate) {
     if (appId_.empty()) return false;
-    std::optional<UrlComponents> parts = parseUrl(url);
+    std::optional<UrlComponents> parts = parseAppUrl(url);
     if (!parts || parts->scheme != lower(appId_) || !parts->path.empty()) return false;
     std::optional<int> errCode = integerItem(*parts, "errCode");
     if (!errCode) return false;

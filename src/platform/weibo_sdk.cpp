@@ -33,7 +33,7 @@ bool WeiboSdk::sendRequest(const WeiboRequest& request) {
 
 bool WeiboSdk::handleOpenURL(const std::string& url, WeiboSdkDelegate* delegate) {
     if (appKey_.empty()) return false;
-    std::optional<UrlComponents> parts = parseUrl(url);
+    std::optional<UrlComponents> parts = parseAppUrl(url);
     if (!parts || parts->scheme != lower(scheme()) || parts->host != kResponseLocation || !parts->path.empty())
         return false;
     std::optional<int> statusCode = integerItem(*parts, "statusCode");

@@ -1,6 +1,6 @@
 // The Secret Service keychain, when the session has one (skipped otherwise). To run it here:
 //   dbus-run-session -- sh -c 'echo -n pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
-//                              desktop_tests --gtest_filter=SecretKeychain*'
+//                              sleep 1; desktop_tests --gtest_filter=SecretKeychain*'
 #include <string>
 
 #include <gtest/gtest.h>

@@ -69,6 +69,32 @@ TEST_F(WebViewTest, ScriptMessagesArriveAsJsonFromTheMainFrameAndEvaluatedScript
     EXPECT_EQ(messages.messages[4].body, "undefined");
 }
 
+TEST_F(WebViewTest, OnlyTheMainFrameReachesTheMessageHandlers) {
+    // The engine names no sending frame, so frames other than the main one must not post at all:
+    // neither an iframe of another origin nor a blank frame it makes.
+    server.handle("/frame.html", [](const maker::RecordedRequest&) {
+        return maker::Reply::html(
+            "<script>var seen = [];"
+            "try { window.webkit.messageHandlers.vnLogin.postMessage('from iframe'); seen.push('posted'); }"
+            "catch (e) { seen.push(typeof window.webkit.messageHandlers); }"
+            "var blank = document.createElement('iframe'); document.documentElement.appendChild(blank);"
+            "try { blank.contentWindow.webkit.messageHandlers.vnLogin.postMessage('from blank'); seen.push('posted'); }"
+            "catch (e) { seen.push(typeof blank.contentWindow.webkit.messageHandlers); }"
+            "top.postMessage(seen, '*');</script>");
+    });
+    servePage("/server/tarnu-1.html",
+              "window.addEventListener('message', function (e) { post(e.data); });"
+              "var f = document.createElement('iframe');"
+              "f.src = 'http://127.0.0.1:" + std::to_string(server.httpPort()) + "/frame.html';"
+              "document.body.appendChild(f);");
+    makeView();
+    view->loadRequest({pageUrl("/server/tarnu-1.html"), {}});
+    ASSERT_TRUE(waitForMessages(1));
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].name, "probe");
+    EXPECT_EQ(messages.messages[0].body, nlohmann::json::parse(R"(["undefined", "undefined"])"));
+}
+
 struct DialogLog : platform::UiDelegate {
     platform::gtk::GlibRunLoop* loop = nullptr;
     std::vector<std::string> calls;

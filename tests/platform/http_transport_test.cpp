@@ -14,6 +14,7 @@
 #include "maker/stand_in_server.h"
 #include "platform/headless/headless_run_loop.h"
 #include "platform/http_transport.h"
+#include "support/headless_launch.h"
 #include "support/stand_in.h"
 
 using maker::Fault;
@@ -271,6 +272,28 @@ TEST_F(HttpTransportTest, BothLoopbackFamiliesAnswerWithTheProfileHost) {
         EXPECT_EQ(received[1].host, "bbs.vorn.localhost");
     }
     if (!server.hasIpv6()) GTEST_SKIP() << "no ::1 on this machine";
+}
+
+TEST(HttpTransportInLaunch, AnswersOnTheLaunchLoopAndARelaunchDropsWhatIsInFlight) {
+    maker::StandInServer server(vorntest::standInOptions());
+    server.setFault("/held", Fault::NeverAnswer);
+    vorntest::HeadlessLaunch app({.connectTo = server.connectTo()});
+
+    int answers = 0;
+    app.context().http().sendAsync(request("GET", "https://probe.vorn.localhost/mobcent/app/web/index.php"),
+                                   [&](HttpResponse response) { answers += response.status == 200 ? 1 : 100; });
+    ASSERT_TRUE(app.runLoop().runUntil([&] { return answers > 0; }, 30));
+    EXPECT_EQ(answers, 1);
+
+    bool heldAnswered = false;
+    app.context().http().sendAsync(request("GET", "https://api.vorn.localhost/held", 60),
+                                   [&](HttpResponse) { heldAnswered = true; });
+    for (int i = 0; i < 1000 && server.requestsTo("/held").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.requestsTo("/held").size(), 1u);
+    app.relaunch();
+    app.runLoop().drain();
+    EXPECT_FALSE(heldAnswered);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST(WeChatSdk, RefusesAddressesThatAreNoAnswerOfItsOwn) {
         kWeChatId + "://oauth/more?errCode=0",
         kWeChatId + "://pay?errCode=0",                         // a kind it does not know
         kWeChatId + "://oauth?errCode=0&code=a b",              // a raw space
+        kWeChatId + "://oauth?errCode=0&code=%FF%FE",           // not UTF-8 text
         "javascript://oauth?errCode=0",
     };
     for (const std::string& url : refused) EXPECT_FALSE(sdk.handleOpenURL(url, &app)) << url;
@@ -151,6 +152,7 @@ TEST(WeiboSdk, RefusesAddressesThatAreNoAnswerOfItsOwn) {
         scheme + "request?type=authorize&statusCode=0",
         scheme + "response?type=authorize&statusCode=-",
         scheme + "response?type=authorize&statusCode=0&userID=%4",
+        scheme + "response?type=authorize&statusCode=0&accessToken=%ED%A0%80",  // a lone surrogate
         kWeChatId + "://oauth?errCode=0",
     };
     WeiboRecorder app;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace vorntest {
 
 std::filesystem::path resourceDir() { return VORN_RESOURCE_DIR; }
@@ -17,6 +19,9 @@ HeadlessLaunch::HeadlessLaunch(LaunchOptions options)
     platformOptions.http.caFile = testCaFile();
     platformOptions.http.connectTo = std::move(options.connectTo);
     platform_ = std::make_unique<platform::headless::HeadlessPlatform>(std::move(platformOptions));
+    // Misusing the payment queue throws on the phone; here it fails the test (a test that wants
+    // to see the misuse sets its own handler).
+    platform_->controls().payments().onQueueError([](const std::string& what) { ADD_FAILURE() << what; });
     if (options.launchNow) launch();
 }
 

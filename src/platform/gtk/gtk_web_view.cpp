@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/gtk/gtk_web_view_engine.h"
@@ -29,18 +30,20 @@ void addUserScript(WebKitUserContentManager* manager, const std::string& source,
     webkit_user_script_unref(script);
 }
 
-// The web process takes the user agent from the extension's start-up data, before any request.
-void installUserAgentExtension(WebKitWebContext* context, const std::filesystem::path& dir,
-                               const std::string& userAgent) {
+// The web process extension: sets the user agent on requests (when the client has its own) and
+// keeps the script bridge out of every frame but the main one. It reads its start-up data before
+// the page makes any request.
+void installWebExtension(WebKitWebContext* context, const std::filesystem::path& dir,
+                         const std::optional<std::string>& userAgent) {
     std::error_code error;
     if (!std::filesystem::exists(dir / kExtensionFile, error)) {
-        log("web extension missing: servers see the engine's user agent");
+        log("web extension missing: servers see the engine's user agent and subframes reach the bridge");
         return;
     }
     webkit_web_context_set_web_process_extensions_directory(context, dir.c_str());
     GVariantDict data;
     g_variant_dict_init(&data, nullptr);
-    g_variant_dict_insert(&data, "user-agent", "s", userAgent.c_str());
+    if (userAgent) g_variant_dict_insert(&data, "user-agent", "s", userAgent->c_str());
     webkit_web_context_set_web_process_extensions_initialization_user_data(context, g_variant_dict_end(&data));
 }
 
@@ -89,12 +92,11 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
     e.context = webkit_web_context_new();
     e.session = webkit_network_session_new_ephemeral();
     e.contentManager = webkit_user_content_manager_new();
-    if (ownUserAgent) {
-        std::filesystem::path dir = e.options.extensionDir.empty() ? builtWebExtensionDir() : e.options.extensionDir;
-        installUserAgentExtension(e.context, dir, userAgent_);
+    std::filesystem::path dir = e.options.extensionDir.empty() ? builtWebExtensionDir() : e.options.extensionDir;
+    installWebExtension(e.context, dir, ownUserAgent ? std::optional(userAgent_) : std::nullopt);
+    if (ownUserAgent)
         addUserScript(e.contentManager, userAgentScript(userAgent_), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                       WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
-    }
     for (const UserScript& script : configuration.userScripts)
         addUserScript(e.contentManager, script.source,
                       script.injection == UserScript::Injection::AtDocumentStart

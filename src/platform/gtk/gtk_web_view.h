@@ -7,10 +7,11 @@
 //   session's cookie store for the cookie domain, path "/", before the load starts
 //   (request_cookies.h); later requests to hosts under that domain carry them as well.
 // - The engine refuses a user agent with ';' or ':' outside parentheses, so the exact text is
-//   given to the page by a document-start script (navigator.userAgent) and to the servers by a
-//   small web-process extension that sets "User-Agent" on every request.
-// - Script messages and dialogs come without their frame: they are reported as from the main
-//   frame, with the address and origin of the document the main frame last committed.
+//   given to the page by a document-start script (navigator.userAgent) and to the servers by the
+//   web-process extension (web_extension/), which sets "User-Agent" on every request.
+// - Script messages and dialogs come without their frame. The extension hides the message
+//   handlers from every frame but the main one, so a message is reported as from the main frame,
+//   with the address and origin of the document that frame last committed.
 #include <filesystem>
 #include <memory>
 #include <string>

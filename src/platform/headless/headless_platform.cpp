@@ -66,6 +66,7 @@ LaunchContext::Parts HeadlessPlatform::makeParts() {
     parts.http = options_.http;
     parts.defaultUserAgent = [userAgent = controls_.engineUserAgent_] { return *userAgent; };
     parts.makeWebView = makeWebView;
+    parts.store = controls_.payments_->makeStore();
     return parts;
 }
 

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/headless/headless_payment_controls.h"
 #include "platform/headless/headless_reachability.h"
 #include "platform/headless/headless_run_loop.h"
 #include "platform/headless/headless_web_view.h"
@@ -58,6 +59,9 @@ public:
     // The web view made last by the running launch; nullptr when there is none (any more).
     std::shared_ptr<HeadlessWebView> webView() const { return latestWebView_->lock(); }
 
+    // The store behind the payment queue: product answers, payment outcomes, finish counts.
+    HeadlessPaymentControls& payments() { return *payments_; }
+
 private:
     friend class HeadlessPlatform;
     HeadlessRunLoop* runLoop_ = nullptr;
@@ -65,6 +69,7 @@ private:
     std::weak_ptr<ReachabilityHub> reachability_;
     std::shared_ptr<std::string> engineUserAgent_ = std::make_shared<std::string>();
     std::shared_ptr<std::weak_ptr<HeadlessWebView>> latestWebView_ = std::make_shared<std::weak_ptr<HeadlessWebView>>();
+    std::shared_ptr<HeadlessPaymentControls> payments_ = std::make_shared<HeadlessPaymentControls>();
 };
 
 class HeadlessPlatform {
