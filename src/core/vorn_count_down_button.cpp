@@ -24,7 +24,7 @@ void VornCountDownButton::touched(platform::Control& sender) {
 }
 
 void VornCountDownButton::startWithSecond(std::int32_t second) {
-    cancelTimer();
+    // mutated
     totalSecond_ = second;
     second_ = second;
 

@@ -6,7 +6,7 @@ void OfflineStore::lookUpProducts(const std::vector<std::string>&, ProductAnswer
     answer(StoreError{store_error::kClientInvalid, "The store cannot be reached."});
 }
 
-void OfflineStore::presentPayment(const PaymentTransaction&, PaymentAnswer answer) {
+void OfflineStore::presentPayment(const TransactionRecord&, PaymentAnswer answer) {
     answer(PaymentOutcome::failed({store_error::kPaymentNotAllowed, "Payments are not allowed on this device."}));
 }
 

@@ -9,7 +9,7 @@ class OfflineStore : public StoreBackend {
 public:
     bool canMakePayments() const override { return false; }
     void lookUpProducts(const std::vector<std::string>& identifiers, ProductAnswer answer) override;
-    void presentPayment(const PaymentTransaction& transaction, PaymentAnswer answer) override;
+    void presentPayment(const TransactionRecord& transaction, PaymentAnswer answer) override;
 };
 
 }  // namespace platform

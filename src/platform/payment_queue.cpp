@@ -29,7 +29,7 @@ PaymentQueue::PaymentQueue(RunLoop& runLoop, const std::filesystem::path& storag
         transactions_.push_back(makeTransaction(std::move(record), /*restoredAfterRelaunch=*/true));
     for (const auto& transaction : transactions_)
         if (pending(transaction->transactionState()))
-            store_->resumePayment(*transaction, answerFor(transaction->transactionIdentifier()));
+            store_->resumePayment(transaction->record_, answerFor(transaction->transactionIdentifier()));
 }
 
 PaymentQueue::~PaymentQueue() = default;
@@ -62,7 +62,7 @@ void PaymentQueue::addPayment(const Payment& payment) {
             answer(PaymentOutcome::failed({store_error::kPaymentNotAllowed, "Payments are not allowed on this device."}));
             return;
         }
-        store_->presentPayment(*transaction, std::move(answer));
+        store_->presentPayment(transaction->record_, std::move(answer));
     });
 }
 
@@ -147,7 +147,7 @@ void PaymentQueue::applyOutcome(const std::string& identifier, const PaymentOutc
         return;
     }
     save();
-    postUpdate({transaction});
+    deliverUpdate({transaction});  // already in a run-loop task
 }
 
 void PaymentQueue::recordPurchase(PaymentTransaction& transaction) {
@@ -165,12 +165,16 @@ void PaymentQueue::postUpdate(Transactions batch, TransactionObserver* only) {
     runLoop_.post([this, alive = std::weak_ptr<int>(alive_), batch = std::move(batch), only]() mutable {
         if (alive.expired()) return;
         std::erase_if(batch, [&](const auto& t) { return find(t->transactionIdentifier()) != t; });
-        if (batch.empty()) return;
-        std::vector<TransactionObserver*> observers = only ? std::vector{only} : observers_;
-        // An observer removed by an earlier one's callback is not called any more.
-        for (TransactionObserver* observer : observers)
-            if (observing(observer)) observer->updatedTransactions(*this, batch);
+        deliverUpdate(batch, only);
     });
+}
+
+void PaymentQueue::deliverUpdate(const Transactions& batch, TransactionObserver* only) {
+    if (batch.empty()) return;
+    std::vector<TransactionObserver*> observers = only ? std::vector{only} : observers_;
+    // An observer removed by an earlier one's callback is not called any more.
+    for (TransactionObserver* observer : observers)
+        if (observing(observer)) observer->updatedTransactions(*this, batch);
 }
 
 void PaymentQueue::postRemoval(Transactions batch) {

@@ -89,6 +89,7 @@ private:
     // Posts one update (or removal) of `batch`, to `only` or to every observer. Transactions
     // finished before the task runs are left out of an update.
     void postUpdate(Transactions batch, TransactionObserver* only = nullptr);
+    void deliverUpdate(const Transactions& batch, TransactionObserver* only = nullptr);
     void postRemoval(Transactions batch);
     bool observing(TransactionObserver* observer) const;
 

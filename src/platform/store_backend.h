@@ -42,10 +42,11 @@ public:
     virtual bool canMakePayments() const = 0;
     // `identifiers` are distinct and sorted.
     virtual void lookUpProducts(const std::vector<std::string>& identifiers, ProductAnswer answer) = 0;
-    // A payment was added and its transaction delivered as Purchasing.
-    virtual void presentPayment(const PaymentTransaction& transaction, PaymentAnswer answer) = 0;
+    // A payment was added and its transaction delivered as Purchasing. The store sees the
+    // transaction as it keeps it, the payment as the application added it.
+    virtual void presentPayment(const TransactionRecord& transaction, PaymentAnswer answer) = 0;
     // A payment an earlier launch left Purchasing or Deferred; by default it is presented again.
-    virtual void resumePayment(const PaymentTransaction& transaction, PaymentAnswer answer) {
+    virtual void resumePayment(const TransactionRecord& transaction, PaymentAnswer answer) {
         presentPayment(transaction, std::move(answer));
     }
 

@@ -116,7 +116,8 @@ View* View::viewWithTag(long tag) {
 
 bool View::isVisible() const {
     for (const View* v = this; v; v = v->superview_) {
-        if (v->hidden_ || v->presentationAlpha() <= 0) return false;
+        // A view fading in counts from its first moment, one fading out until its last.
+        if (v->hidden_ || (v->alpha_ <= 0 && v->presentationAlpha() <= 0)) return false;
         if (!v->superview_) return v->isWindow_;
     }
     return false;

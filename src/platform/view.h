@@ -64,8 +64,8 @@ public:
 
     // Depth-first search of this view and its descendants.
     View* viewWithTag(long tag);
-    // Visible on screen: it and every ancestor not hidden and not fully transparent, and the
-    // top ancestor is a window.
+    // Visible on screen: it and every ancestor not hidden and not fully transparent (neither now nor
+    // at the end of a running fade), and the top ancestor is a window.
     bool isVisible() const;
     // This view's frame in the coordinates of its top ancestor.
     Rect frameInRoot() const;

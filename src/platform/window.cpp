@@ -12,7 +12,8 @@ namespace platform {
 namespace {
 
 View* hitTestIn(View& view, Point point) {
-    if (view.hidden() || view.presentationAlpha() < 0.01 || !view.userInteractionEnabled()) return nullptr;
+    // As on the phone, touches go by the model values, not by what a running animation shows.
+    if (view.hidden() || view.alpha() < 0.01 || !view.userInteractionEnabled()) return nullptr;
     if (!view.bounds().contains(point)) return nullptr;
     const auto& children = view.subviews();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {

@@ -28,8 +28,9 @@ public:
     // The field that edits now; nullptr when none does.
     TextField* firstResponder() const;
 
-    // The frontmost view at `point` (window coordinates) that takes touches: visible, user interaction
-    // enabled along its branch, and the point inside it and inside every ancestor.
+    // The frontmost view at `point` (window coordinates) that takes touches: not hidden, not
+    // transparent, user interaction enabled along its branch, and the point inside it and inside
+    // every ancestor.
     View* hitTest(Point point);
     // A tap at `point`: the hit view and then its ancestors are offered it (View::handleTap); the
     // first that takes it, or the first with tap recognisers (which all fire), ends it. Returns the

@@ -195,7 +195,9 @@ TEST(MeDropDown, AfterADeletionTheRowsAreRenumberedSoLaterTapsAddressTheRightNam
     auto cells = s.dropDown->table()->visibleCells();
     for (std::size_t row = 0; row < cells.size(); ++row) {
         for (const auto& view : cells[row]->contentView()->subviews())
-            if (dynamic_cast<Button*>(view.get())) EXPECT_EQ(view->tag(), static_cast<long>(row));
+            if (dynamic_cast<Button*>(view.get())) {
+                EXPECT_EQ(view->tag(), static_cast<long>(row));
+            }
     }
 
     ASSERT_TRUE(s.remove("carol"));  // now the second row

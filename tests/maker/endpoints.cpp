@@ -4,6 +4,7 @@ namespace maker {
 
 void registerStandardEndpoints(StandInServer& server) {
     registerProbeEndpoint(server);
+    registerGamePageEndpoint(server);
 }
 
 }  // namespace maker

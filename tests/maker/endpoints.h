@@ -9,6 +9,10 @@ class StandInServer;
 // "/mobcent/app/web/index.php": the page the client's network probe fetches.
 void registerProbeEndpoint(StandInServer& server);
 
+// "/server/tarnu-1.html": the sample game page; "/server/page-report": where that page reports what
+// it received; "/Public/logout": back to the game page.
+void registerGamePageEndpoint(StandInServer& server);
+
 // Every endpoint above.
 void registerStandardEndpoints(StandInServer& server);
 

@@ -17,13 +17,13 @@ void HeadlessStore::lookUpProducts(const std::vector<std::string>& identifiers, 
     answer(controls_->productAnswerFor(identifiers));
 }
 
-void HeadlessStore::presentPayment(const PaymentTransaction& transaction, PaymentAnswer answer) {
-    controls_->presentedPayments_.push_back(transaction.payment());
-    answerPayment(transaction.transactionIdentifier(), std::move(answer), controls_->takeNextOutcome());
+void HeadlessStore::presentPayment(const TransactionRecord& transaction, PaymentAnswer answer) {
+    controls_->presentedPayments_.push_back(transaction.payment);
+    answerPayment(transaction.identifier, std::move(answer), controls_->takeNextOutcome());
 }
 
-void HeadlessStore::resumePayment(const PaymentTransaction& transaction, PaymentAnswer answer) {
-    held_->payments.push_back({transaction.transactionIdentifier(), std::move(answer)});
+void HeadlessStore::resumePayment(const TransactionRecord& transaction, PaymentAnswer answer) {
+    held_->payments.push_back({transaction.identifier, std::move(answer)});
 }
 
 void HeadlessStore::answerPayment(const std::string& identifier, PaymentAnswer answer,

@@ -29,9 +29,9 @@ public:
 
     bool canMakePayments() const override { return controls_->canMakePayments(); }
     void lookUpProducts(const std::vector<std::string>& identifiers, ProductAnswer answer) override;
-    void presentPayment(const PaymentTransaction& transaction, PaymentAnswer answer) override;
+    void presentPayment(const TransactionRecord& transaction, PaymentAnswer answer) override;
     // Kept pending for the test to answer; no scripted outcome is used up.
-    void resumePayment(const PaymentTransaction& transaction, PaymentAnswer answer) override;
+    void resumePayment(const TransactionRecord& transaction, PaymentAnswer answer) override;
     bool dropsApplicationUsername(bool restoredAfterRelaunch) const override;
     void transactionFinished(const PaymentTransaction& transaction) override;
     void queueMisused(std::string_view what) override;
