@@ -125,7 +125,7 @@ std::shared_ptr<TableViewCell> MeDropDown::cellForRow(TableView& table, platform
 }
 
 std::optional<std::string> MeDropDown::itemForTag(long tag) const {
-    if (tag < 0) return std::nullopt;
+    if (tag < 0 || static_cast<std::size_t>(tag) >= list_.size()) return std::nullopt;
     return list_[static_cast<std::size_t>(tag)];
 }
 

@@ -24,7 +24,7 @@ void VornCountDownButton::touched(platform::Control& sender) {
 }
 
 void VornCountDownButton::startWithSecond(std::int32_t second) {
-    // mutated
+    cancelTimer();
     totalSecond_ = second;
     second_ = second;
 

@@ -101,7 +101,9 @@ void tarnuVc::click_Logout() {
 void tarnuVc::clearAppWebCookies() {
     platform::UserDefaults& defaults = platform::LaunchContext::current().userDefaults();
     std::vector<std::string> keys;
-    for (const auto& [key, value] : defaults.dictionaryRepresentation().items())
+    // Held here: items() refers into the dictionary, which must outlive the loop.
+    const nlohmann::json entries = defaults.dictionaryRepresentation();
+    for (const auto& [key, value] : entries.items())
         if (key.starts_with(kLoginCookiePrefix)) keys.push_back(key);
     for (const std::string& key : keys) defaults.remove(key);
     defaults.remove("token");

@@ -53,6 +53,8 @@ void tarnuVc::historyLoginView_Load() {
     historyLoginView->setHidden(false);
 }
 
+void tarnuVc::meDropDownDelegateMethod(const std::string& /*item*/, const std::string& /*action*/) {}
+
 void tarnuVc::setViewFrame() {
     const platform::Rect screen = platform::LaunchContext::current().mainScreen().bounds();
     const platform::Rect frame((screen.width() - kPanelWidth) / 2, screen.height() * 964 / 1920, kPanelWidth,

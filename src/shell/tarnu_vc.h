@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/me_drop_down.h"
 #include "pay/vorn_pay.h"
 #include "platform/alert_view.h"
 #include "platform/button.h"
@@ -30,7 +31,6 @@
 #include "platform/web_view.h"
 
 class HBRSAHandler;
-class MeDropDown;
 class VornCountDownButton;
 
 class tarnuVc : public platform::ViewController,
@@ -41,6 +41,7 @@ class tarnuVc : public platform::ViewController,
                 public platform::QqSessionDelegate,
                 public platform::QqApiDelegate,
                 public VornPayDelegate,
+                public MeDropDownDelegate,
                 public platform::AlertViewDelegate {
 public:
     // alloc + init: builds the controller and runs myInit (saved accounts, the view set-up, the QQ
@@ -159,7 +160,7 @@ public:
     void select_logintype(platform::Control& sender);
     void right_btn_click(platform::Control& sender);
     void showDropDown();
-    void meDropDownDelegateMethod(const std::string& item, const std::string& action);
+    void meDropDownDelegateMethod(const std::string& item, const std::string& action) override;
     void back(platform::Control& sender);
     void switchFromView(platform::View& from, platform::View& to);
 

@@ -138,7 +138,9 @@ TEST(UtilsHud, OnTheKeyWindowATextDimsAndSquaresIt) {
         EXPECT_EQ(hud->square(), c.labelled) << what;
         EXPECT_EQ(hud->label()->isVisible(), c.labelled) << what;
         EXPECT_TRUE(hud->indicator()->isVisible()) << what;
-        if (c.labelled) EXPECT_EQ(hud->labelText(), c.text);
+        if (c.labelled) {
+            EXPECT_EQ(hud->labelText(), c.text);
+        }
     }
 }
 

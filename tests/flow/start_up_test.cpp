@@ -135,8 +135,10 @@ TEST(StartUp, ViewsAreStackedStripWebViewPanelsThenCover) {
 
     ASSERT_GE(position(tarnu.headerView.get()), 0);
     EXPECT_LT(position(tarnu.headerView.get()), position(tarnu.gameWebView.get()));
-    for (const platform::View* panel : {tarnu.loginMainView.get(), tarnu.otherLoginMainView.get(),
-                                        tarnu.vnLoginView.get(), tarnu.fastRegView.get(), tarnu.mobileRegView.get()}) {
+    const std::vector<const platform::View*> panels = {tarnu.loginMainView.get(), tarnu.otherLoginMainView.get(),
+                                                       tarnu.vnLoginView.get(), tarnu.fastRegView.get(),
+                                                       tarnu.mobileRegView.get()};
+    for (const platform::View* panel : panels) {
         ASSERT_GE(position(panel), 0);
         EXPECT_GT(position(panel), position(tarnu.gameWebView.get()));
     }

@@ -43,9 +43,16 @@ RecordedRequest record(const std::string& scheme, const httplib::Request& reques
     recorded.localAddress = request.local_addr;
     recorded.method = request.method;
     recorded.host = request.get_header_value("Host");
-    const std::size_t question = request.target.find('?');
-    recorded.path = request.target.substr(0, question);
-    if (question != std::string::npos) recorded.rawQuery = request.target.substr(question + 1);
+    // A request sent through a proxy names the whole address ("http://host/path"): the path is
+    // what follows the host.
+    std::string target = request.target;
+    if (const std::size_t scheme = target.find("://"); scheme != std::string::npos && !target.starts_with("/")) {
+        const std::size_t path = target.find('/', scheme + 3);
+        target = path == std::string::npos ? "/" : target.substr(path);
+    }
+    const std::size_t question = target.find('?');
+    recorded.path = target.substr(0, question);
+    if (question != std::string::npos) recorded.rawQuery = target.substr(question + 1);
     recorded.query = parseFormFields(recorded.rawQuery);
     for (const auto& [name, value] : request.headers)
         if (!isLibraryHeader(name)) recorded.headers.emplace_back(name, value);

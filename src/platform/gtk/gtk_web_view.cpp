@@ -91,6 +91,11 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
     // A context of its own per view: the extension's start-up data is per context.
     e.context = webkit_web_context_new();
     e.session = webkit_network_session_new_ephemeral();
+    if (!e.options.proxy.empty()) {
+        WebKitNetworkProxySettings* proxy = webkit_network_proxy_settings_new(e.options.proxy.c_str(), nullptr);
+        webkit_network_session_set_proxy_settings(e.session, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+        webkit_network_proxy_settings_free(proxy);
+    }
     e.contentManager = webkit_user_content_manager_new();
     std::filesystem::path dir = e.options.extensionDir.empty() ? builtWebExtensionDir() : e.options.extensionDir;
     installWebExtension(e.context, dir, ownUserAgent ? std::optional(userAgent_) : std::nullopt);

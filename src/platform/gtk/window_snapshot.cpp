@@ -1,0 +1,33 @@
+#include "platform/gtk/window_snapshot.h"
+
+#include <gtk/gtk.h>
+
+namespace platform::gtk {
+
+std::optional<std::string> snapshotPng(GtkWidget* widget) {
+    if (!gtk_widget_get_mapped(widget)) return std::nullopt;
+    const int width = gtk_widget_get_width(widget), height = gtk_widget_get_height(widget);
+    GtkNative* native = gtk_widget_get_native(widget);
+    GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
+    if (width <= 0 || height <= 0 || !renderer) return std::nullopt;
+
+    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, snapshot, width, height);
+    g_object_unref(paintable);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    if (!node) return std::nullopt;
+    const graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
+    gsk_render_node_unref(node);
+    if (!texture) return std::nullopt;
+    GBytes* bytes = gdk_texture_save_to_png_bytes(texture);
+    g_object_unref(texture);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string png(data, size);
+    g_bytes_unref(bytes);
+    return png;
+}
+
+}  // namespace platform::gtk

@@ -1,0 +1,113 @@
+// The bridge: the getAuth answer, who may post, and bodies the page should not have sent.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/headless/headless_web_view.h"
+#include "shell_stage.h"
+
+namespace {
+
+using platform::headless::HeadlessWebView;
+using shelltest::ShellStage;
+
+const nlohmann::json kLogin = {{"sns_auth", "a+b/c"}, {"sns_uid", "1+2/3"}, {"cookie", "1"}};
+
+TEST(GetAuthAnswer, EncodesTheAuthAndPassesTheUidAsStored) {
+    struct Case {
+        nlohmann::json stored;
+        std::string script;
+    };
+    const Case cases[] = {
+        {kLogin, "getAuth('a%2Bb%2Fc|1+2/3')"},
+        {{{"sns_auth", "t"}}, "getAuth('t|(null)')"},
+        {{{"sns_auth", "deleted"}, {"sns_uid", "9"}}, "getAuth('deleted|9')"},
+        // After a logout nothing is stored; the page is still answered.
+        {nlohmann::json::object(), "getAuth('(null)|(null)')"},
+        {{{"sns_auth", "t"}, {"sns_uid", "1');alert('x"}}, "getAuth('t|1\\');alert(\\'x')"},
+    };
+    for (const Case& c : cases) {
+        ShellStage stage(c.stored);
+        // The body is not read: any body gives the same answer.
+        for (const nlohmann::json& body : {nlohmann::json(nullptr), nlohmann::json(5), nlohmann::json::object()}) {
+            ASSERT_TRUE(stage.page().postMessage("ios_getCookie", body));
+            stage.drain();
+            EXPECT_EQ(stage.page().evaluatedScripts().back(), c.script) << c.stored << " body " << body;
+        }
+    }
+}
+
+TEST(BridgeSender, OnlyTheGamePagesMainFrameIsHeard) {
+    const platform::FrameInfo strangers[] = {
+        HeadlessWebView::frameFor("http://www.vorn.localhost/server/ad.html", /*mainFrame=*/false),
+        HeadlessWebView::frameFor("http://evil.example/page.html"),
+        HeadlessWebView::frameFor("http://evil-vorn.localhost/page.html"),
+        HeadlessWebView::frameFor("https://www.vorn.localhost.evil.example/"),
+        HeadlessWebView::frameFor("about:blank"),
+        {true, "", "null"},
+    };
+    for (const platform::FrameInfo& frame : strangers) {
+        ShellStage stage(kLogin, "2");
+        const std::size_t scripts = stage.scriptCount();
+        for (const char* name : {"ios_getCookie", "vnLogout"}) stage.page().postMessage(name, nullptr, frame);
+        stage.page().postMessage("vnLogin", "sns_syninfo=s; sns_auth=theirs", frame);
+        stage.drain();
+        EXPECT_EQ(stage.scriptCount(), scripts) << frame.origin;
+        EXPECT_EQ(stage.stored("sns_auth"), "a+b/c") << frame.origin;
+        EXPECT_EQ(stage.stored("cookie"), "1") << frame.origin;
+        EXPECT_TRUE(stage.tarnu().loginMainView->hidden()) << frame.origin;
+    }
+
+    // Another page of the cookie domain, in the main frame, is the game's own.
+    ShellStage stage(kLogin);
+    stage.page().postMessage("ios_getCookie", nullptr, HeadlessWebView::frameFor("https://bbs.vorn.localhost:8443/x"));
+    stage.drain();
+    EXPECT_EQ(stage.page().evaluatedScripts().back(), "getAuth('a%2Bb%2Fc|1+2/3')");
+}
+
+TEST(BridgeBodies, WrongKindsAndGarbageNeitherCrashNorTouchTheLogin) {
+    const std::string huge(1 << 20, 'A');
+    const nlohmann::json bodies[] = {
+        nullptr,
+        42,
+        true,
+        nlohmann::json::array({"sns_syninfo=s"}),
+        {{"sns_syninfo", "s"}},
+        "",
+        ";;;;",
+        "sns_=x",
+        std::string("sns_syninfo=\xff\xfe; sns_auth=x"),  // not UTF-8: cannot be stored as it stands
+        "sns_auth=" + huge,
+        std::string(1 << 20, ';'),
+    };
+    ShellStage stage(kLogin, "1");
+    const nlohmann::json before = stage.context().userDefaults().dictionaryRepresentation();
+    for (const nlohmann::json& body : bodies) {
+        for (const char* name : {"vnLogin", "iosShare", "iosPay", "wxLogin", "qqLogin", "wbLogin"})
+            ASSERT_TRUE(stage.page().postMessage(name, body)) << name;
+        stage.drain();
+        EXPECT_EQ(stage.context().userDefaults().dictionaryRepresentation(), before) << body.dump().substr(0, 40);
+    }
+    EXPECT_TRUE(stage.page().contractViolations().empty());
+
+    // Taken over while the flag is down, a huge or odd but well-formed string is stored whole.
+    ShellStage fresh({{"cookie", "0"}});
+    fresh.page().postMessage("vnLogin", "sns_syninfo=" + huge + "==; sns_auth=\"q\"");
+    fresh.drain();
+    EXPECT_EQ(fresh.stored("sns_syninfo"), huge + "==");
+    EXPECT_EQ(fresh.stored("sns_auth"), "\"q\"");
+}
+
+TEST(BridgeLogout, AnyBodyLogsOutAndOnlyWhileLoggedIn) {
+    for (const nlohmann::json& body : {nlohmann::json(nullptr), nlohmann::json("x"), nlohmann::json::array()}) {
+        ShellStage stage(kLogin, "3");
+        stage.page().postMessage("vnLogout", body);
+        stage.drain();
+        EXPECT_FALSE(stage.stored("sns_auth")) << body;
+        EXPECT_EQ(stage.stored("cookie"), "0") << body;
+        EXPECT_FALSE(stage.tarnu().loginMainView->hidden()) << body;
+    }
+}
+
+}  // namespace
