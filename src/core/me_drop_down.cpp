@@ -41,9 +41,12 @@ void MeDropDown::open(double height, const std::vector<std::string>& list) {
     setFrame(Rect(x, y, width, 0));
     list_ = list;
 
-    // Not clipped, so that the rounded list casts its outline over what lies below.
+    // Not clipped, so that the shadow shows.
     setClipsToBounds(false);
     setCornerRadius(8);
+    setShadowOffset(platform::Size{-5, 5});
+    setShadowRadius(5);
+    setShadowOpacity(0.5);
 
     table_ = std::make_shared<TableView>(Rect(0, 0, width, 0));
     table_->setDelegate(this);
@@ -51,6 +54,7 @@ void MeDropDown::open(double height, const std::vector<std::string>& list) {
     table_->setCornerRadius(5);
     table_->setBackgroundColor(Color::white());
     table_->setSeparatorColor(Color::gray());
+    table_->setSeparatorInset(platform::EdgeInsets{});
 
     platform::animateViews(kAnimationSeconds, [&] {
         setFrame(Rect(x, y, width, height));

@@ -9,9 +9,6 @@
 namespace platform {
 
 namespace {
-// Identifiers look like the phone store's: sixteen digits.
-constexpr std::uint64_t kIdentifierBase = 1'000'000'000'000'000;
-
 bool pending(TransactionState state) {
     return state == TransactionState::Purchasing || state == TransactionState::Deferred;
 }
@@ -48,7 +45,7 @@ void PaymentQueue::removeTransactionObserver(TransactionObserver* observer) {
 
 void PaymentQueue::addPayment(const Payment& payment) {
     TransactionRecord record;
-    record.identifier = std::to_string(kIdentifierBase + nextNumber_++);
+    record.identifier = transactionIdentifierFor(nextNumber_++);
     record.payment = payment;
     auto transaction = makeTransaction(std::move(record), false);
     transactions_.push_back(transaction);
@@ -86,7 +83,7 @@ void PaymentQueue::finishTransaction(const PaymentTransaction& transaction) {
 
 std::string PaymentQueue::addStoreTransaction(Payment payment, TransactionState state) {
     TransactionRecord record;
-    record.identifier = std::to_string(kIdentifierBase + nextNumber_++);
+    record.identifier = transactionIdentifierFor(nextNumber_++);
     record.payment = std::move(payment);
     record.state = state;
     auto transaction = makeTransaction(std::move(record), false);

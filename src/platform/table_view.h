@@ -79,6 +79,8 @@ public:
 
     Color separatorColor() const { return separatorColor_; }
     void setSeparatorColor(Color c) { separatorColor_ = c; }
+    EdgeInsets separatorInset() const { return separatorInset_; }
+    void setSeparatorInset(EdgeInsets insets) { separatorInset_ = insets; }
 
     // The rows load when the table first gets a superview or a new size, as on the phone.
     void setFrame(Rect frame) override;
@@ -95,6 +97,7 @@ private:
     std::multimap<std::string, std::shared_ptr<TableViewCell>> reusable_;
     long rowCount_ = 0;
     Color separatorColor_ = Color::rgb255(200, 199, 204);
+    EdgeInsets separatorInset_{0, 15, 0, 0};
     bool loaded_ = false;
 };
 

@@ -12,6 +12,7 @@ namespace platform {
 
 namespace {
 constexpr std::string_view kStoreName = "payment queue";
+constexpr std::uint64_t kIdentifierBase = 1'000'000'000'000'000;
 
 nlohmann::json toJson(const TransactionRecord& record) {
     nlohmann::json out = {
@@ -59,9 +60,12 @@ std::optional<TransactionRecord> fromJson(const nlohmann::json& in) {
 std::uint64_t numberOf(const std::string& identifier) {
     std::uint64_t n = 0;
     auto [end, ec] = std::from_chars(identifier.data(), identifier.data() + identifier.size(), n);
-    return ec == std::errc() && end == identifier.data() + identifier.size() ? n : 0;
+    bool ours = ec == std::errc() && end == identifier.data() + identifier.size() && n >= kIdentifierBase;
+    return ours ? n - kIdentifierBase : 0;
 }
 }  // namespace
+
+std::string transactionIdentifierFor(std::uint64_t number) { return std::to_string(kIdentifierBase + number); }
 
 StoredTransactions TransactionStore::load() {
     LoadedJsonStore loaded = loadJsonStore(file_, kStoreName);

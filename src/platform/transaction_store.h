@@ -4,11 +4,15 @@
 // that a relaunch (or a crash) hands it to the application again.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/payment_transaction.h"
 
 namespace platform {
+
+// The identifier made from the store's running number; sixteen digits, as the phone's store gives.
+std::string transactionIdentifierFor(std::uint64_t number);
 
 struct StoredTransactions {
     std::vector<TransactionRecord> records;

@@ -46,6 +46,15 @@ public:
     void setCornerRadius(double r) { cornerRadius_ = r; }
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool c) { clipsToBounds_ = c; }
+    // The layer's shadow; an opacity of 0 draws none.
+    Size shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(Size offset) { shadowOffset_ = offset; }
+    double shadowRadius() const { return shadowRadius_; }
+    void setShadowRadius(double r) { shadowRadius_ = r; }
+    double shadowOpacity() const { return shadowOpacity_; }
+    void setShadowOpacity(double o) { shadowOpacity_ = o; }
+    Color shadowColor() const { return shadowColor_; }
+    void setShadowColor(Color c) { shadowColor_ = c; }
 
     // What the screen shows now: the model value, or the in-between value of a running animation.
     double presentationAlpha() const;
@@ -106,6 +115,10 @@ private:
     Color borderColor_ = Color::black();
     double cornerRadius_ = 0;
     bool clipsToBounds_ = false;
+    Size shadowOffset_{0, -3};
+    double shadowRadius_ = 3;
+    double shadowOpacity_ = 0;
+    Color shadowColor_ = Color::black();
     std::vector<std::shared_ptr<View>> subviews_;
     View* superview_ = nullptr;
     std::vector<std::shared_ptr<TapGestureRecognizer>> recognizers_;

@@ -91,9 +91,13 @@ TEST(MeDropDown, OpensUnderTheAnchorAndClosesToZeroHeightInPlace) {
     EXPECT_EQ(list.table()->superview(), &list);
     EXPECT_EQ(list.cornerRadius(), 8);
     EXPECT_FALSE(list.clipsToBounds());
+    EXPECT_EQ(list.shadowOffset(), (platform::Size{-5, 5}));
+    EXPECT_EQ(list.shadowRadius(), 5);
+    EXPECT_EQ(list.shadowOpacity(), 0.5);
     EXPECT_EQ(list.table()->cornerRadius(), 5);
     EXPECT_EQ(list.table()->backgroundColor(), platform::Color::white());
     EXPECT_EQ(list.table()->separatorColor(), platform::Color::gray());
+    EXPECT_EQ(list.table()->separatorInset(), platform::EdgeInsets{});
     EXPECT_EQ(s.shownRows(), (std::vector<std::string>{"alice", "bob", "carol"}));
 
     auto cells = list.table()->visibleCells();

@@ -77,29 +77,36 @@ TEST(BridgeBodies, WrongKindsAndGarbageNeitherCrashNorTouchTheLogin) {
         "",
         ";;;;",
         "sns_=x",
-        std::string("sns_syninfo=\xff\xfe; sns_auth=x"),  // not UTF-8: cannot be stored as it stands
         "sns_auth=" + huge,
         std::string(1 << 20, ';'),
     };
-    ShellStage stage(kLogin, "1");
-    const nlohmann::json before = stage.context().userDefaults().dictionaryRepresentation();
-    for (const nlohmann::json& body : bodies) {
-        for (const char* name : {"vnLogin", "iosShare", "iosPay", "wxLogin", "qqLogin", "wbLogin"})
-            ASSERT_TRUE(stage.page().postMessage(name, body)) << name;
-        stage.drain();
-        EXPECT_EQ(stage.context().userDefaults().dictionaryRepresentation(), before) << body.dump().substr(0, 40);
+    {
+        ShellStage stage(kLogin, "1");
+        const nlohmann::json before = stage.context().userDefaults().dictionaryRepresentation();
+        for (const nlohmann::json& body : bodies) {
+            for (const char* name : {"vnLogin", "iosShare", "iosPay", "wxLogin", "qqLogin", "wbLogin"})
+                ASSERT_TRUE(stage.page().postMessage(name, body)) << name;
+            stage.drain();
+            EXPECT_EQ(stage.context().userDefaults().dictionaryRepresentation(), before)
+                << body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 40);
+        }
+        EXPECT_TRUE(stage.page().contractViolations().empty());
     }
-    EXPECT_TRUE(stage.page().contractViolations().empty());
 
-    // Taken over while the flag is down, a huge or odd but well-formed string is stored whole.
-    ShellStage fresh({{"cookie", "0"}});
+    // While the flag is down a page login is taken over: a text that is not UTF-8 could not be
+    // stored as it stands and is dropped; a huge or odd but well-formed one is stored whole.
+    ShellStage fresh(nlohmann::json{{"cookie", "0"}});
+    fresh.page().postMessage("vnLogin", std::string("sns_syninfo=\xff\xfe; sns_auth=x"));
+    fresh.drain();
+    EXPECT_EQ(fresh.stored("cookie"), "0");
+    EXPECT_FALSE(fresh.stored("sns_syninfo"));
     fresh.page().postMessage("vnLogin", "sns_syninfo=" + huge + "==; sns_auth=\"q\"");
     fresh.drain();
     EXPECT_EQ(fresh.stored("sns_syninfo"), huge + "==");
     EXPECT_EQ(fresh.stored("sns_auth"), "\"q\"");
 }
 
-TEST(BridgeLogout, AnyBodyLogsOutAndOnlyWhileLoggedIn) {
+TEST(BridgeLogout, AnyBodyLogsOut) {
     for (const nlohmann::json& body : {nlohmann::json(nullptr), nlohmann::json("x"), nlohmann::json::array()}) {
         ShellStage stage(kLogin, "3");
         stage.page().postMessage("vnLogout", body);

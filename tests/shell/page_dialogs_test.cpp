@@ -18,7 +18,7 @@ using Buttons = std::vector<std::string>;
 using shelltest::ShellStage;
 
 struct DialogStage : ShellStage {
-    DialogStage() : ShellStage({{"sns_auth", "t"}}) {}
+    DialogStage() : ShellStage(nlohmann::json{{"sns_auth", "t"}}) {}
     const platform::headless::HeadlessWebView::Dialog& dialog(std::size_t index) {
         return page().dialogs().at(index);
     }
@@ -80,7 +80,9 @@ TEST(PageDialogs, PromptAnswersTheFieldsTextAndNeverNull) {
         EXPECT_EQ(vorntest::topAlertButtons(), Buttons{"完成"});
         ASSERT_EQ(alert->textFields().size(), 1u);
         EXPECT_EQ(alert->textFields()[0]->text(), c.defaultText.value_or(""));
-        if (c.typed) ASSERT_TRUE(vorntest::typeInto(*alert->textFields()[0], *c.typed));
+        if (c.typed) {
+            ASSERT_TRUE(vorntest::typeInto(*alert->textFields()[0], *c.typed));
+        }
         ASSERT_TRUE(vorntest::answerAlert("完成"));
         stage.drain();
         ASSERT_TRUE(stage.dialog(index).answered);

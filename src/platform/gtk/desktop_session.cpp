@@ -15,6 +15,10 @@ DesktopSession::DesktopSession(DesktopOptions options, const std::string& title)
     context_->mainScreen().setScale(1);
     context_->application().setUrlOpener(desktopUrlOpener(*context_));
     renderer_ = std::make_unique<ViewRenderer>(*window_, context_->application());
+    window_->onClose([this] {
+        context_->application().terminate();
+        quit();
+    });
 }
 
 DesktopSession::~DesktopSession() {
@@ -25,6 +29,16 @@ DesktopSession::~DesktopSession() {
 void DesktopSession::present() {
     renderer_->refresh();
     window_->present();
+}
+
+void DesktopSession::run() {
+    quit_ = false;
+    while (!quit_) g_main_context_iteration(nullptr, TRUE);
+}
+
+void DesktopSession::quit() {
+    quit_ = true;
+    g_main_context_wakeup(nullptr);
 }
 
 std::optional<std::string> DesktopSession::snapshotPng() {

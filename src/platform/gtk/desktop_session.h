@@ -31,6 +31,10 @@ public:
     std::shared_ptr<GtkWebView> webView() const { return renderer_->webSlot().webView(); }
 
     void present();
+    // Runs the main loop until quit() or until the player closes the window (the application is
+    // told it terminates then).
+    void run();
+    void quit();
     // What the window shows now, as PNG bytes at one pixel per point.
     std::optional<std::string> snapshotPng();
 
@@ -38,6 +42,7 @@ private:
     std::unique_ptr<GtkWindowHost> window_;
     std::unique_ptr<LaunchContext> context_;
     std::unique_ptr<ViewRenderer> renderer_;
+    bool quit_ = false;
 };
 
 }  // namespace platform::gtk

@@ -1,0 +1,122 @@
+// vorn-tarnu: the client on the desktop, against the servers of the profile it was built with (the
+// demo profile: the loopback stand-in that vorn-maker runs).
+//
+//     vorn-tarnu [--storage DIR] [--screenshot FILE] [--exit-after-load]
+//
+//   --storage DIR       where the launch keeps its stores (default $XDG_CONFIG_HOME/vorn-tarnu)
+//   --screenshot FILE   once the game page has loaded and settled, writes the window as PNG, exits 0
+//   --exit-after-load   exits 0 once the game page has loaded
+//
+// With either of the last two it gives up after a minute without a loaded page and exits 1.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/vorn_tarnu_app_delegate.h"
+#include "core/app_settings.h"
+#include "platform/atomic_file.h"
+#include "platform/gtk/desktop_session.h"
+#include "platform/log.h"
+
+namespace {
+
+// Time for the page's own scripts and the first paint after the load has finished.
+constexpr double kSettleSeconds = 1.5;
+constexpr double kLoadTimeoutSeconds = 60;
+
+struct Flags {
+    std::filesystem::path storage;
+    std::optional<std::filesystem::path> screenshot;
+    bool exitAfterLoad = false;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: vorn-tarnu [--storage DIR] [--screenshot FILE] [--exit-after-load]\n"
+                 "  --storage DIR       where the launch keeps its stores (default $XDG_CONFIG_HOME/vorn-tarnu)\n"
+                 "  --screenshot FILE   once the game page has loaded, writes the window as PNG and exits\n"
+                 "  --exit-after-load   exits once the game page has loaded\n");
+}
+
+std::optional<Flags> parse(int argc, char** argv) {
+    Flags flags;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--storage" && i + 1 < argc) flags.storage = argv[++i];
+        else if (flag == "--screenshot" && i + 1 < argc) flags.screenshot = argv[++i];
+        else if (flag == "--exit-after-load") flags.exitAfterLoad = true;
+        else return std::nullopt;
+    }
+    return flags;
+}
+
+// The address without its query, which may carry hashes.
+std::string withoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
+
+int run(const Flags& flags) {
+    if (!platform::gtk::initializeDesktop()) {
+        std::fprintf(stderr, "vorn-tarnu: no display; set DISPLAY or run it under xvfb-run\n");
+        return 1;
+    }
+    const AppSettings& settings = AppSettings::Get();
+    platform::gtk::DesktopOptions options;
+    options.storageDir = flags.storage;
+    options.http.caFile = settings.TrustedCaFile;
+    options.web.cookieDomain = settings.CookieDomain;
+    platform::gtk::DesktopSession session(std::move(options));
+    platform::Application& application = session.context().application();
+    platform::RunLoop& loop = session.context().runLoop();
+
+    int exitCode = 0;
+    bool loaded = false;
+    const bool leavesAfterLoad = flags.screenshot || flags.exitAfterLoad;
+    session.renderer().onPageLoaded([&](const std::string& url) {
+        if (loaded) return;
+        loaded = true;
+        platform::log("game page loaded: " + withoutQuery(url));
+        if (!leavesAfterLoad) return;
+        loop.addTimer(kSettleSeconds, false, [&] {
+            if (flags.screenshot) {
+                const std::optional<std::string> png = session.snapshotPng();
+                std::string error;
+                if (!png || !platform::writeFileAtomically(*flags.screenshot, *png, &error)) {
+                    std::fprintf(stderr, "vorn-tarnu: screenshot not written %s\n", error.c_str());
+                    exitCode = 1;
+                } else {
+                    platform::log("screenshot written: " + flags.screenshot->string());
+                }
+            }
+            session.quit();
+        });
+    });
+    if (leavesAfterLoad)
+        loop.addTimer(kLoadTimeoutSeconds, false, [&] {
+            if (loaded) return;
+            std::fprintf(stderr, "vorn-tarnu: the game page did not load within %.0f seconds\n", kLoadTimeoutSeconds);
+            exitCode = 1;
+            session.quit();
+        });
+
+    {
+        // The application keeps its delegate; this reference goes before the launch does.
+        auto delegate = std::make_shared<VornTarnuAppDelegate>();
+        application.setDelegate(delegate);
+    }
+    application.launch();  // didFinishLaunching, then active
+    session.present();
+    session.run();
+    return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Flags> flags = parse(argc, argv);
+    if (!flags) {
+        usage();
+        return 2;
+    }
+    return run(*flags);
+}
