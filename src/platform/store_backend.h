@@ -32,7 +32,8 @@ struct PaymentOutcome {
 using PaymentAnswer = std::function<void(PaymentOutcome)>;
 
 using ProductsResult = std::variant<ProductsResponse, StoreError>;
-// Called once by the store with the response or the failure; later calls are ignored.
+// Called once by the store with the response or the failure; later calls are ignored. Like a
+// PaymentAnswer, it belongs to the launch: a store never keeps one beyond its own life.
 using ProductAnswer = std::function<void(ProductsResult)>;
 
 class StoreBackend {

@@ -72,6 +72,9 @@ void tarnuVc::fastRegView_LayoutSubviews() { fastRegView = hiddenPanel(*view());
 
 void tarnuVc::mobileRegView_LayoutSubviews() { mobileRegView = hiddenPanel(*view()); }
 
+// Passes every form until the forms bring their own check.
+bool tarnuVc::checkValidityUserName(const std::string& /*userName*/, const std::string& /*password*/) { return true; }
+
 void tarnuVc::keyboardWasShown(const platform::Notification& /*notification*/) {}
 
 void tarnuVc::tapDown() { view()->endEditing(true); }

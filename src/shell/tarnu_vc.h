@@ -32,6 +32,9 @@
 
 class HBRSAHandler;
 class VornCountDownButton;
+namespace platform {
+class Hud;
+}  // namespace platform
 
 class tarnuVc : public platform::ViewController,
                 public platform::TextFieldDelegate,
@@ -121,6 +124,15 @@ public:
     void reg_click();
     void OpenLogin(const std::optional<std::string>& openid, const std::string& openType,
                    const std::optional<std::string>& token);
+    // Their reply callbacks (account/account_replies): the success steps run on status 1 only.
+    void historyLoginSucceeded(const platform::HttpResponse& reply);
+    void loginSucceeded(const platform::HttpResponse& reply, const std::string& userName,
+                        const std::string& passwordHash);
+    void fastRegSucceeded(const platform::HttpResponse& reply, const std::string& userName,
+                          const std::string& passwordHash);
+    void openLoginSucceeded(const platform::HttpResponse& reply, const std::shared_ptr<platform::Hud>& hud);
+    void requestFailedToast();
+    void openLoginFailed(const std::shared_ptr<platform::Hud>& hud);
 
     // ---- Social login (account/social_login) --------------------------------------------------
     void click_wx_Login();

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "core/app_settings.h"
+#include "core/config.h"
 #include "core/hb_rsa_handler.h"
 #include "platform/launch_context.h"
 #include "platform/window.h"
 #include "support/client_launch.h"
+#include "support/stand_in.h"
 
 namespace {
 
@@ -120,6 +122,23 @@ TEST(StartUp, LaunchSetsUpWindowSdksAnalyticsAndController) {
     ASSERT_TRUE(tarnu.vornPay);
     EXPECT_EQ(tarnu.vornPay->vornPayDelegate(), static_cast<VornPayDelegate*>(&tarnu));
     EXPECT_EQ(tarnu.currentUrl, settings.GamePageUrl);
+}
+
+TEST(StartUp, NetworkFlagIsSettledByTheProbeDuringTheLaunch) {
+    {
+        maker::StandInServer server(vorntest::standInOptions());
+        ClientLaunch client({.connectTo = server.connectTo()});
+        client.start();
+        EXPECT_EQ(server.requestsTo("/mobcent/app/web/index.php").size(), 1u);
+        EXPECT_TRUE(Config::Instance().isNetworkRunning());
+    }
+    // Nobody answers: the client still starts, with the flag down.
+    maker::StandInServer server(vorntest::standInOptions());
+    server.setFault("/mobcent/app/web/index.php", maker::Fault::DropConnection);
+    ClientLaunch client({.connectTo = server.connectTo()});
+    client.start();
+    EXPECT_FALSE(Config::Instance().isNetworkRunning());
+    EXPECT_TRUE(client.tarnu().loginMainView->isVisible());
 }
 
 TEST(StartUp, ViewsAreStackedStripWebViewPanelsThenCover) {

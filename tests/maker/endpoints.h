@@ -13,6 +13,8 @@ void registerProbeEndpoint(StandInServer& server);
 // it received; "/Public/logout": back to the game page.
 void registerGamePageEndpoint(StandInServer& server);
 
+// The account server's login endpoints: registerAccountEndpoints in account_endpoints.h.
+
 // Every endpoint above.
 void registerStandardEndpoints(StandInServer& server);
 

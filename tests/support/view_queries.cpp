@@ -69,7 +69,9 @@ View* findByText(const std::string& text, View* root) {
     auto views = allViews(root);
     auto it = std::find_if(views.rbegin(), views.rend(), [&](View* v) {
         auto shown = shownText(*v);
-        if (auto* field = dynamic_cast<platform::TextField*>(v)) shown = field->text().empty() ? field->placeholder() : field->text();
+        // A field is found by what it holds, even when it shows dots.
+        if (auto* field = dynamic_cast<platform::TextField*>(v))
+            shown = field->text().empty() ? field->placeholder() : field->text();
         return shown && *shown == text && v->isVisible();
     });
     return it != views.rend() ? *it : nullptr;
@@ -131,7 +133,8 @@ bool isTextVisible(const std::string& text, View* root) {
         if (auto tapped = tap(field); !tapped) return tapped;
         if (!field.isFirstResponder()) return ::testing::AssertionFailure() << "the field did not begin editing";
     }
-    for (const auto& character : platform::utf16::characters(text)) field.insertText(text.substr(character.byteOffset, character.byteLength));
+    for (const auto& character : platform::utf16::characters(text))
+        field.insertText(text.substr(character.byteOffset, character.byteLength));
     return ::testing::AssertionSuccess();
 }
 

@@ -39,6 +39,10 @@ T* findByTag(long tag, platform::View* root = nullptr) {
 // The frontmost visible view whose text is `text`: a label's text, a button's current title, a
 // field's text or placeholder.
 platform::View* findByText(const std::string& text, platform::View* root = nullptr);
+template <class T>
+T* findByText(const std::string& text, platform::View* root = nullptr) {
+    return dynamic_cast<T*>(findByText(text, root));
+}
 platform::Button* findButton(const std::string& title, platform::View* root = nullptr);
 
 // The texts a player sees, back to front: labels, button titles, field texts (dots for secure

@@ -28,6 +28,8 @@ public:
 
     virtual void fill(Rect rect, Color color, double cornerRadius) = 0;
     virtual void border(Rect rect, double cornerRadius, double width, Color color) = 0;
+    // A blurred shadow cast by the (rounded) rectangle, moved by `offset`.
+    virtual void shadow(Rect rect, double cornerRadius, Color color, Size offset, double blurRadius) = 0;
     // The image scaled into `rect`.
     virtual void image(const Image& image, Rect rect) = 0;
     // Laid out within the width of `box` and centred in its height.

@@ -7,6 +7,13 @@
 
 namespace platform::gtk {
 
+namespace {
+
+// A frame comes about sixty times a second; this is only a bound for a window that never draws.
+constexpr double kFrameWaitSeconds = 2;
+
+}  // namespace
+
 DesktopSession::DesktopSession(DesktopOptions options, const std::string& title)
     : window_(std::make_unique<GtkWindowHost>(title)) {
     context_ = std::make_unique<LaunchContext>(makeDesktopParts(std::move(options)));
@@ -43,7 +50,17 @@ void DesktopSession::quit() {
 
 std::optional<std::string> DesktopSession::snapshotPng() {
     renderer_->refresh();
-    return platform::gtk::snapshotPng(GTK_WIDGET(window_->overlay()));
+    // The picture is taken after the next frame, whose layout places what changed since the last.
+    GtkWidget* overlay = GTK_WIDGET(window_->overlay());
+    if (GdkFrameClock* clock = gtk_widget_get_frame_clock(overlay)) {
+        bool painted = false;
+        const gulong signal = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }),
+                                                       &painted);
+        gtk_widget_queue_draw(overlay);
+        context_->runLoop().runUntil([&] { return painted; }, kFrameWaitSeconds);
+        g_signal_handler_disconnect(clock, signal);
+    }
+    return platform::gtk::snapshotPng(overlay);
 }
 
 }  // namespace platform::gtk

@@ -7,7 +7,7 @@ namespace platform::gtk {
 
 namespace {
 
-enum Call : std::uint64_t { kHole = 1, kNoHole, kFill, kBorder, kImage, kText, kTextSize, kOpacity, kClip, kPop };
+enum Call : std::uint64_t { kHole = 1, kNoHole, kFill, kBorder, kShadow, kImage, kText, kTextSize, kOpacity, kClip, kPop };
 
 }  // namespace
 
@@ -67,6 +67,16 @@ void FingerprintCanvas::border(Rect rect, double cornerRadius, double width, Col
     add(cornerRadius);
     add(width);
     add(color);
+}
+
+void FingerprintCanvas::shadow(Rect rect, double cornerRadius, Color color, Size offset, double blurRadius) {
+    add(kShadow);
+    add(rect);
+    add(cornerRadius);
+    add(color);
+    add(offset.width);
+    add(offset.height);
+    add(blurRadius);
 }
 
 void FingerprintCanvas::image(const Image& image, Rect rect) {

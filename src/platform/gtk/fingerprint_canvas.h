@@ -14,6 +14,7 @@ public:
     void setHole(std::optional<Rect> hole) override;
     void fill(Rect rect, Color color, double cornerRadius) override;
     void border(Rect rect, double cornerRadius, double width, Color color) override;
+    void shadow(Rect rect, double cornerRadius, Color color, Size offset, double blurRadius) override;
     void image(const Image& image, Rect rect) override;
     void text(const std::string& text, const TextStyle& style, Rect box) override;
     // Sizes are not measured here: they follow from the text and style, which are hashed.

@@ -106,6 +106,16 @@ void SnapshotCanvas::border(Rect rect, double cornerRadius, double width, Color 
     });
 }
 
+void SnapshotCanvas::shadow(Rect rect, double cornerRadius, Color color, Size offset, double blurRadius) {
+    if (color.alpha <= 0) return;
+    outsideHole([&] {
+        GskRoundedRect outline = rounded(rect, cornerRadius);
+        const GdkRGBA rgba = toRgba(color);
+        gtk_snapshot_append_outset_shadow(snapshot_, &outline, &rgba, static_cast<float>(offset.width),
+                                          static_cast<float>(offset.height), 0, static_cast<float>(blurRadius));
+    });
+}
+
 void SnapshotCanvas::image(const Image& image, Rect rect) {
     GdkTexture* texture = textures_.texture(image);
     if (!texture || rect.width() <= 0 || rect.height() <= 0) return;

@@ -144,10 +144,11 @@ void ViewPainter::paintActivity(const ActivityIndicatorView& indicator, Rect fra
 }
 
 void ViewPainter::paintTableSeparators(const TableView& table, Rect frame) {
-    constexpr double kInset = 15;
+    const EdgeInsets inset = table.separatorInset();
     for (const auto& cell : table.visibleCells()) {
         const Rect row = cell->presentationFrame();
-        canvas_.fill(Rect(frame.x() + row.x() + kInset, frame.y() + row.maxY() - 0.5, row.width() - kInset, 0.5),
+        canvas_.fill(Rect(frame.x() + row.x() + inset.left, frame.y() + row.maxY() - 0.5,
+                          row.width() - inset.left - inset.right, 0.5),
                      table.separatorColor(), 0);
     }
 }

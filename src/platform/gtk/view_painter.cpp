@@ -56,6 +56,12 @@ void ViewPainter::paint(const View& view, Point parentOrigin) {
     const double alpha = view.presentationAlpha();
     const bool group = alpha < 1.0;
     if (group) canvas_.pushOpacity(alpha);
+    if (view.shadowOpacity() > 0) {
+        const Color shadow = view.shadowColor();
+        // The phone's shadow radius is about half the width of the blur it gives.
+        canvas_.shadow(frame, view.cornerRadius(), shadow.withAlpha(shadow.alpha * view.shadowOpacity()),
+                       view.shadowOffset(), view.shadowRadius() * 2);
+    }
     canvas_.fill(frame, view.backgroundColor(), view.cornerRadius());
     if (view.clipsToBounds()) canvas_.pushClip(frame, view.cornerRadius());
     paintContent(view, frame);

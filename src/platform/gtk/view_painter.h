@@ -1,6 +1,6 @@
 #pragma once
 // Paints a window's view tree onto a canvas, back to front, the way the phone composes views:
-// background (rounded by the corner radius), the view's own content, its subviews (clipped when it
+// shadow, background (rounded by the corner radius), the view's own content, its subviews (clipped when it
 // clips to bounds), then its border; alpha applies to the view with everything in it. Presentation
 // values are used, so running animations show. The web view is not painted: the real web widget
 // lies under the canvas, so whatever comes before the web view leaves the web view's area free.

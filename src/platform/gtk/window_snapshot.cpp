@@ -11,13 +11,20 @@ std::optional<std::string> snapshotPng(GtkWidget* widget) {
     GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
     if (width <= 0 || height <= 0 || !renderer) return std::nullopt;
 
-    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+    // Drawn afresh rather than taken from the last frame, which a change since may have dropped.
+    GtkWidget* parent = gtk_widget_get_parent(widget);
+    graphene_rect_t bounds;
+    if (!parent || !gtk_widget_compute_bounds(widget, parent, &bounds)) return std::nullopt;
     GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(paintable, snapshot, width, height);
-    g_object_unref(paintable);
+    graphene_point_t origin = GRAPHENE_POINT_INIT(-bounds.origin.x, -bounds.origin.y);
+    gtk_snapshot_translate(snapshot, &origin);
+    gtk_widget_snapshot_child(parent, widget, snapshot);
     GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    if (!node) return std::nullopt;
     const graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    if (!node) {
+        const GdkRGBA nothing = {0, 0, 0, 0};  // nothing drawn: a clear picture
+        node = gsk_color_node_new(&nothing, &viewport);
+    }
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
     gsk_render_node_unref(node);
     if (!texture) return std::nullopt;

@@ -1,0 +1,111 @@
+#pragma once
+// The whole client in the desktop window, against the stand-in of the maker's servers: the launch
+// the program makes, with the sample game page. The page tells the stand-in what it received
+// (/server/page-report), which is how a test hears the page's side.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/vorn_tarnu_app_delegate.h"
+#include "core/app_settings.h"
+#include "maker/stand_in_server.h"
+#include "platform/gtk/desktop_session.h"
+#include "platform/gtk/gtk_web_view.h"
+#include "platform/gtk/view_geometry.h"
+#include "platform/gtk/window_snapshot.h"
+#include "png_pixels.h"
+#include "shell/tarnu_vc.h"
+#include "support/stand_in.h"
+#include "support/temp_dir.h"
+
+namespace desktoptest {
+
+constexpr const char* kGamePagePath = "/server/tarnu-1.html";
+const Pixel kPageColour{0x20, 0x60, 0xa0};  // the sample page's background
+const Pixel kHeaderStripColour{24, 20, 24};
+
+class ClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(platform::gtk::initializeDesktop()) << "no display"; }
+    ~ClientTest() override { session.reset(); }
+
+    platform::gtk::DesktopOptions options() {
+        platform::gtk::DesktopOptions options;
+        options.storageDir = storage.path() / "storage";
+        options.keychainService = "vorn-tarnu-desktop-test";
+        options.http = vorntest::transportOptionsFor(server);
+        options.web.cookieDomain = AppSettings::Get().CookieDomain;
+        // The profile's page host is reached at the stand-in's free port.
+        options.web.proxy = "http://127.0.0.1:" + std::to_string(server.httpPort());
+        return options;
+    }
+
+    // What an earlier launch left in the stores on disk.
+    void storeFromEarlierLaunch(const nlohmann::json& values) {
+        platform::LaunchContext earlier(platform::gtk::makeDesktopParts(options()));
+        for (const auto& [key, value] : values.items()) earlier.userDefaults().set(key, value);
+        ASSERT_TRUE(earlier.userDefaults().synchronize());
+    }
+
+    // The launch as the program makes it, with the window on screen.
+    void start() {
+        session = std::make_unique<platform::gtk::DesktopSession>(options(), "client test");
+        session->context().application().setDelegate(std::make_shared<VornTarnuAppDelegate>());
+        session->context().application().launch();
+        session->present();
+    }
+
+    platform::LaunchContext& context() { return session->context(); }
+    tarnuVc& tarnu() {
+        return *dynamic_cast<VornTarnuAppDelegate&>(*context().application().delegate()).tarnu();
+    }
+    bool waitFor(const std::function<bool()>& done, double seconds = 30) {
+        return context().runLoop().runUntil(done, seconds);
+    }
+
+    // The page's reports of one kind, oldest first: each {"event": ..., "value": ...}.
+    std::vector<nlohmann::json> reports(const std::string& event) const {
+        std::vector<nlohmann::json> found;
+        for (const auto& request : server.requestsTo("/server/page-report")) {
+            nlohmann::json report = nlohmann::json::parse(request.body, nullptr, false);
+            if (report.is_object() && report.value("event", "") == event) found.push_back(report);
+        }
+        return found;
+    }
+    bool waitForReports(const std::string& event, std::size_t count = 1) {
+        return waitFor([&] { return reports(event).size() >= count; });
+    }
+    nlohmann::json lastReport(const std::string& event) const {
+        auto found = reports(event);
+        return found.empty() ? nlohmann::json() : found.back()["value"];
+    }
+
+    // Runs script in the page, as the page's own code would.
+    void runInPage(const std::string& script) { tarnu().gameWebView->evaluateJavaScript(script); }
+    // Clicks the middle of the view, through the window's input.
+    bool click(const platform::View& view) {
+        return session->renderer().clickAt(platform::gtk::windowFrameOf(view).center());
+    }
+    PngPixels picture() { return PngPixels(session->snapshotPng().value_or("")); }
+    // Waits until the web widget itself shows the page's background at the window point `at`: the
+    // page paints a little after it reports its load.
+    bool waitForPagePainted(platform::Point at = {4, 300}) {
+        return waitFor([&] {
+            auto webView = session->webView();
+            if (!webView) return false;
+            const platform::Rect frame = platform::gtk::windowFrameOf(*webView);
+            const PngPixels page(platform::gtk::snapshotPng(webView->widget()).value_or(""));
+            return page.at(static_cast<int>(at.x - frame.x()), static_cast<int>(at.y - frame.y())).near(kPageColour);
+        });
+    }
+
+    vorntest::TempDir storage{"vorn-desktop"};
+    maker::StandInServer server{vorntest::standInOptions()};
+    std::unique_ptr<platform::gtk::DesktopSession> session;
+};
+
+}  // namespace desktoptest

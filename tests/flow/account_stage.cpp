@@ -1,0 +1,93 @@
+#include "flow/account_stage.h"
+
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "platform/launch_context.h"
+#include "support/stand_in.h"
+#include "support/view_queries.h"
+
+namespace flowtest {
+
+namespace {
+
+constexpr double kReplySeconds = 60;
+
+template <class T>
+std::vector<T*> viewsOfKind(platform::View& root) {
+    std::vector<T*> found;
+    for (platform::View* view : vorntest::allViews(&root))
+        if (auto* typed = dynamic_cast<T*>(view)) found.push_back(typed);
+    return found;
+}
+
+}  // namespace
+
+AccountStage::AccountStage()
+    : server_(vorntest::standInOptions()),
+      accounts_(maker::registerAccountEndpoints(server_)),
+      client_({.connectTo = server_.connectTo()}) {
+    client_.start();
+    client_.page().finishNavigation();
+    client_.drain();
+    // The launch's probe reached the stand-in.
+    EXPECT_TRUE(Config::Instance().isNetworkRunning());
+}
+
+AccountStage::~AccountStage() = default;
+
+void AccountStage::fill(std::shared_ptr<platform::TextField>& field, const std::string& text) {
+    if (!field) field = std::make_shared<platform::TextField>();
+    field->setText(text);
+}
+
+void AccountStage::setNetworkFlag(bool up) { Config::Instance().setIsNetworkRunning(up); }
+
+bool AccountStage::settle(const std::function<bool()>& done) {
+    const bool came = client_.runLoop().runUntil(done, kReplySeconds);
+    client_.drain();
+    return came;
+}
+
+bool AccountStage::settleReply() {
+    const std::size_t loads = loadCount();
+    return settle([&] {
+        bool hudShowing = false;
+        for (platform::Hud* hud : huds()) hudShowing = hudShowing || hud->isShowing();
+        return vorntest::topAlert() != nullptr || !shownBars().empty() || loadCount() > loads ||
+               (!huds().empty() && !hudShowing);
+    });
+}
+
+std::vector<maker::RecordedRequest> AccountStage::accountRequests() const {
+    std::vector<maker::RecordedRequest> found;
+    for (const maker::RecordedRequest& request : server_.requests())
+        if (request.path.starts_with("/Mobileapp/")) found.push_back(request);
+    return found;
+}
+
+std::vector<platform::NotificationBar*> AccountStage::shownBars() {
+    std::vector<platform::NotificationBar*> shown;
+    for (platform::NotificationBar* bar : viewsOfKind<platform::NotificationBar>(*tarnu().view()))
+        if (bar->isShowing()) shown.push_back(bar);
+    return shown;
+}
+
+std::vector<platform::Hud*> AccountStage::huds() { return viewsOfKind<platform::Hud>(*tarnu().view()); }
+
+std::size_t AccountStage::loadCount() { return client_.page().loads().size(); }
+
+std::optional<std::string> AccountStage::lastCookieHeader() {
+    if (client_.page().loads().empty()) return std::nullopt;
+    for (const auto& [name, value] : client_.page().loads().back().headers)
+        if (name == "Cookie") return value;
+    return std::nullopt;
+}
+
+AccountStage::StoredLogin AccountStage::storedLogin() {
+    platform::LaunchContext& context = client_.context();
+    return {context.userDefaults().dictionaryRepresentation(), context.keychain().get("vnlogintype"),
+            tarnu().historyUsers, tarnu().currentuser};
+}
+
+}  // namespace flowtest

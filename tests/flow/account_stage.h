@@ -1,0 +1,76 @@
+#pragma once
+// The whole client against the stand-in account server, the game page loaded, the network flag up:
+// the stage for the account requests' flow tests. It fills the login forms' fields, waits for a
+// request's reply to be handled, and reads what the player sees and what is stored.
+//
+//     AccountStage stage;
+//     stage.accounts().addAccount("player1", maker::md5Hex("secret"));
+//     stage.fill(stage.tarnu().txt_Name, "player1");
+//     stage.tarnu().login_click();
+//     stage.settle([&] { return stage.loadCount() == 2; });
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "maker/account_endpoints.h"
+#include "maker/stand_in_server.h"
+#include "platform/hud.h"
+#include "platform/notification_bar.h"
+#include "platform/text_field.h"
+#include "support/client_launch.h"
+
+namespace flowtest {
+
+class AccountStage {
+public:
+    AccountStage();
+    ~AccountStage();
+    AccountStage(const AccountStage&) = delete;
+    AccountStage& operator=(const AccountStage&) = delete;
+
+    maker::StandInServer& server() { return server_; }
+    maker::AccountServer& accounts() { return *accounts_; }
+    vorntest::ClientLaunch& client() { return client_; }
+    tarnuVc& tarnu() { return client_.tarnu(); }
+
+    // Types into the form's field; until the form builds its fields, one is put in its place.
+    void fill(std::shared_ptr<platform::TextField>& field, const std::string& text);
+    void setNetworkFlag(bool up);
+
+    // Runs the main loop until `done` (a reply handled), then the tasks that follow. False when it
+    // never came.
+    bool settle(const std::function<bool()>& done);
+    // Settles until the alert, a bar, a reload or a hidden HUD shows that a reply was handled.
+    bool settleReply();
+
+    // The account requests the stand-in received, in order.
+    std::vector<maker::RecordedRequest> accountRequests() const;
+
+    // The notification bars now showing in the root view, and the HUDs in it.
+    std::vector<platform::NotificationBar*> shownBars();
+    std::vector<platform::Hud*> huds();
+    std::size_t loadCount();
+    // The "Cookie" header of the page's latest load.
+    std::optional<std::string> lastCookieHeader();
+
+    // Everything a refused or failed login must leave untouched.
+    struct StoredLogin {
+        nlohmann::json userDefaults;
+        std::optional<std::string> loginType;
+        nlohmann::json historyUsers;
+        std::optional<std::string> currentuser;
+        bool operator==(const StoredLogin&) const = default;
+    };
+    StoredLogin storedLogin();
+
+private:
+    maker::StandInServer server_;
+    std::shared_ptr<maker::AccountServer> accounts_;
+    vorntest::ClientLaunch client_;
+};
+
+}  // namespace flowtest
