@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git openssl ca-certificates
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
+  libcairo2-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libsecret-1-dev

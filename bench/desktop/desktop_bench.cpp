@@ -85,7 +85,12 @@ struct Sample {
 class BenchServer {
 public:
     BenchServer() : server_(options()) {
-        server_.handle(kPagePath, [](const maker::RecordedRequest&) { return maker::Reply::html(benchPage()); });
+        server_.handle(kPagePath, [](const maker::RecordedRequest&) {
+            // A cross-origin isolated page gets the engine's fine timer; otherwise it is cut to 1 ms.
+            return maker::Reply::html(benchPage())
+                .header("Cross-Origin-Opener-Policy", "same-origin")
+                .header("Cross-Origin-Embedder-Policy", "require-corp");
+        });
         server_.handle("/bench/go", [this](const maker::RecordedRequest&) {
             std::unique_lock lock(mutex_);
             changed_.wait_for(lock, kPatience, [this] { return go_; });
@@ -189,11 +194,8 @@ double pssMiB(pid_t root) {
     double kib = 0;
     for (pid_t pid : processTree(root)) {
         std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-        std::string key;
-        double value = 0;
-        std::string unit;
-        while (rollup >> key >> value >> unit)
-            if (key == "Pss:") kib += value;
+        for (std::string line; std::getline(rollup, line);)
+            if (line.starts_with("Pss:")) kib += std::atof(line.c_str() + 4);  // "Pss:   1234 kB"
     }
     return kib / 1024;
 }

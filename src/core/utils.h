@@ -7,12 +7,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/font.h"
+#include "platform/geometry.h"
+
 namespace platform {
 class AlertView;
 class AlertViewDelegate;
+class Button;
 class Hud;
+class Image;
+class ImageView;
+class Label;
 class View;
+enum class ButtonType;
+struct HttpRequest;
 }  // namespace platform
+
+class VornTarnuAppDelegate;
 
 // The system's utility class: static methods only, grouped by concern. Each group lives in its own
 // .cpp file; add a new group as a new block here and a new file beside utils_text.cpp.
@@ -89,4 +100,87 @@ public:
     // A new notification bar with the text in `view`, at its bottom edge when `bottom`, else at its
     // top; with a spinning indicator when `loading`. It hides itself 2.6 seconds later.
     static void ToastNotification(const std::string& text, platform::View& view, bool loading, bool bottom);
+
+    // ---- Application (utils_application.cpp) ------------------------------------------------------
+
+    // The application's delegate; nullptr when there is none or it is not the client's own.
+    static VornTarnuAppDelegate* applicationDelegate();
+    // Stores the flag as the application delegate's allowRotation, then turns the device (and with
+    // it the interface) to portrait.
+    static void resetOrientation(bool allowRotation);
+
+    // ---- View factories, text size, keyboard moves (utils_views.cpp) -------------------------------
+    // Main thread only, but for sizeWithString.
+
+    static std::shared_ptr<platform::ImageView> imageViewWithFrame(platform::Rect frame,
+                                                                   std::shared_ptr<const platform::Image> image);
+    // A label with, in this order, the frame, the text (empty for none), the font, the text colour,
+    // the background colour and the alignment.
+    static std::shared_ptr<platform::Label> labelWithFrame(platform::Rect frame, const std::optional<std::string>& title,
+                                                           platform::Font font, platform::Color textColor,
+                                                           platform::Color backgroundColor,
+                                                           platform::TextAlignment alignment);
+    static std::shared_ptr<platform::Button> createBtnWithType(platform::ButtonType type, platform::Rect frame,
+                                                               platform::Color backgroundColor);
+    // The bounding size of the text laid out within `maxSize`; fractional, not rounded.
+    static platform::Size sizeWithString(const std::string& text, platform::Font font, platform::Size maxSize);
+    // Moves `view` up (over 0.3 seconds) when `textField`, a field inside it, would lie under a
+    // 216-point keyboard with a 50-point margin; otherwise moves it back to `oldFrameY`.
+    static void adaptiveView(platform::View& view, const platform::View& textField, float oldFrameY);
+    // Moves `view` back to `oldFrameY` over 0.3 seconds when it is elsewhere.
+    static void cancelAdaptiveView(platform::View& view, float oldFrameY);
+
+    // ---- Text cache (utils_cache.cpp) --------------------------------------------------------------
+    // User-defaults entries "detail-<type>-<id>"; any thread.
+
+    // Stores the object (null removes the entry) and writes the defaults to disk at once.
+    static void saveCache(std::int32_t type, const std::string& id, const nlohmann::json& object);
+    static std::optional<nlohmann::json> getCache(std::int32_t type, const std::string& id);
+
+    // ---- Date texts (utils_dates.cpp) ---------------------------------------------------------------
+    // Times are texts of seconds since 1970, or of milliseconds when 11 characters or longer.
+
+    // The time written by the date pattern (empty: "yyyy-MM-dd") for the locale "zh_CN" in the
+    // device's time zone; "" for an absent or empty time.
+    static std::string timeWithFormater(const std::optional<std::string>& time,
+                                        const std::optional<std::string>& format);
+    // "N分钟前", "N小时前" or "N天前" under ten days ago, else the date; "" for an absent or empty time.
+    static std::string intervalSinceNow(const std::optional<std::string>& time);
+
+    // ---- Images (utils_images.cpp) ------------------------------------------------------------------
+
+    // The height of `size` scaled to `targetWidth`; 0 for a size of width 0.
+    static double getCompressHeigtForWidth(platform::Size size, double targetWidth);
+    // The image redrawn at `targetWidth` and the proportional height, scale 1; nullptr when it
+    // cannot be drawn.
+    static std::shared_ptr<const platform::Image> imageCompressForWidth(
+        const std::shared_ptr<const platform::Image>& image, double targetWidth);
+    // Replaces the view's image by a copy of its frame's size with a grey dashed line along the top.
+    static void setLineDash(platform::ImageView& imageView);
+
+    // ---- Image sizes over the network (utils_image_probes.cpp) --------------------------------------
+    // Each blocks the calling thread until its transfer ends; the zero size when there is no answer
+    // or it does not fit.
+
+    // Downloads the whole image and answers its size.
+    static platform::Size downloadImageSizeWithURL(const std::string& url);
+    // Ask the request's server for the few bytes of the file's header that hold the size (the
+    // request's "Range" header is set) and read the size from them.
+    static platform::Size downloadPNGImageSizeWithRequest(platform::HttpRequest& request);
+    static platform::Size downloadGIFImageSizeWithRequest(platform::HttpRequest& request);
+    static platform::Size downloadJPGImageSizeWithRequest(platform::HttpRequest& request);
+
+    // ---- Saved pictures (utils_pictures.cpp) --------------------------------------------------------
+
+    // Downloads the image (blocking) and saves it as savePicturefromimage does; nothing when no
+    // image comes.
+    static void savePicturefromurl(const std::string& url, const std::optional<std::string>& path,
+                                   const std::string& imgName);
+    // Writes the image's PNG data atomically to `path`; with no path, to `imgName` in the
+    // application bundle's directory. A name that would leave that directory ("..", a "/") is
+    // refused. Failures are ignored.
+    static void savePicturefromimage(const std::shared_ptr<const platform::Image>& image,
+                                     const std::optional<std::string>& path, const std::string& imgName);
+    // The image of a PNG or JPEG file; nullptr when it cannot be read.
+    static std::shared_ptr<const platform::Image> getImagefrompath(const std::string& path);
 };

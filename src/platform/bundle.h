@@ -49,9 +49,15 @@ private:
     std::vector<LaunchImage> launchImages_;
 };
 
+// The phone's values.
+enum class DeviceOrientation {
+    Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, FaceUp = 5, FaceDown = 6
+};
+
 struct Device {
     std::string systemVersion = "8.0";
     std::string model = "Linux";
+    DeviceOrientation orientation = DeviceOrientation::Portrait;
 };
 
 }  // namespace platform

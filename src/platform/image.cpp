@@ -72,6 +72,14 @@ ImagePtr Image::fromFile(const std::filesystem::path& file, std::string name) {
     return std::make_shared<Image>(std::move(name), Size{pixels->width / scale, pixels->height / scale}, scale, file);
 }
 
+ImagePtr Image::fromData(std::string bytes, double scale, std::string name) {
+    auto pixels = imagePixelSize(bytes);
+    if (!pixels || !(scale > 0)) return nullptr;
+    auto image = std::make_shared<Image>(std::move(name), Size{pixels->width / scale, pixels->height / scale}, scale);
+    image->data_ = std::make_shared<const std::string>(std::move(bytes));
+    return image;
+}
+
 ImagePtr Image::named(const std::string& name) {
     if (name.empty() || !LaunchContext::exists()) return nullptr;
     auto path = LaunchContext::current().bundle().imagePath(name);

@@ -32,7 +32,9 @@ LaunchContext::LaunchContext(Parts parts)
         http_ = std::make_unique<HttpTransport>(std::move(parts.http));
         paymentQueue_ = std::make_unique<PaymentQueue>(
             *runLoop_, storageDir_, parts.store ? std::move(parts.store) : std::make_unique<OfflineStore>());
+        photoAlbum_ = std::make_unique<PhotoAlbum>(*runLoop_, std::move(parts.drawPicture), std::move(parts.keepPicture));
     } catch (...) {
+        photoAlbum_.reset();
         paymentQueue_.reset();
         http_.reset();
         userDefaults_.reset();
@@ -61,6 +63,7 @@ LaunchContext::~LaunchContext() {
     }
     // Then the platform's services, in the reverse order of their making. The HTTP transport goes
     // before the run loop (its worker posts to it); the run loop goes last, dropping unrun tasks.
+    photoAlbum_.reset();
     paymentQueue_.reset();
     http_.reset();
     userDefaults_.reset();

@@ -19,6 +19,7 @@
 #include "platform/keychain.h"
 #include "platform/notification_center.h"
 #include "platform/payment_queue.h"
+#include "platform/photo_album.h"
 #include "platform/qq_sdk.h"
 #include "platform/reachability.h"
 #include "platform/run_loop.h"
@@ -46,6 +47,9 @@ public:
         std::function<std::shared_ptr<WebView>(Rect frame, WebViewConfiguration configuration)> makeWebView;
         // The store behind the payment queue; none: an OfflineStore (payments not allowed).
         std::unique_ptr<StoreBackend> store;
+        // How the photo album draws a view and keeps a saved picture; none: it records only.
+        PhotoAlbum::Renderer drawPicture;
+        PhotoAlbum::Writer keepPicture;
     };
 
     explicit LaunchContext(Parts parts);
@@ -69,6 +73,8 @@ public:
     Application& application() { return *application_; }
     // The default payment queue; unfinished transactions of earlier launches are in it from the start.
     PaymentQueue& paymentQueue() { return *paymentQueue_; }
+    // The photo album and the pictures of views that go into it.
+    PhotoAlbum& photoAlbum() { return *photoAlbum_; }
     // The social apps' client SDKs and the analytics SDK; they outlive the system's singletons.
     WeChatSdk& weChat() { return weChat_; }
     WeiboSdk& weibo() { return weibo_; }
@@ -76,6 +82,9 @@ public:
     Analytics& analytics() { return analytics_; }
     std::unique_ptr<Reachability> makeReachability(const std::string& host) { return makeReachability_(host); }
     const std::filesystem::path& storageDir() const { return storageDir_; }
+    // The application's Documents directory, inside the storage directory; made (0700) by the
+    // first file written into it.
+    std::filesystem::path documentsDir() const { return storageDir_ / "Documents"; }
     std::string defaultUserAgent() { return defaultUserAgent_(); }
     std::shared_ptr<WebView> makeWebView(Rect frame, WebViewConfiguration configuration) {
         return makeWebView_(frame, std::move(configuration));
@@ -112,6 +121,7 @@ private:
     std::unique_ptr<Keychain> keychain_;
     std::unique_ptr<HttpTransport> http_;
     std::unique_ptr<PaymentQueue> paymentQueue_;
+    std::unique_ptr<PhotoAlbum> photoAlbum_;
     Bundle bundle_;
     CookieStorage cookieStorage_;
     Device device_;

@@ -175,6 +175,17 @@ public:
     void meDropDownDelegateMethod(const std::string& item, const std::string& action) override;
     void back(platform::Control& sender);
     void switchFromView(platform::View& from, platform::View& to);
+    // Panel builders, shared by every login panel (account/panel_builders).
+    void creatLabelForBaseView(platform::View& view, const std::string& title, platform::Rect frame);
+    void addLine(platform::View& view, double x, double y, double width);
+    void creatLabelIconForBaseView(platform::View& view, const std::string& icon);
+    void creatLabelIconForBaseView(platform::View& view, const std::string& icon, long tag);
+    // The button's tag is `tag` + 100.
+    void creatLoginButtonWithTag(long tag, const std::string& iconName, platform::Rect frame, platform::View& view);
+    void creatHistoryLoginViewOtLoginButtonWithTag(long tag, const std::string& iconName, platform::Rect frame);
+    platform::ImagePtr getImageWithName(const std::string& name);
+    void addCancelBtn(platform::View& view);
+    void close(platform::Control& sender);
 
     // ---- Account and registration forms (account/login_forms) ---------------------------------
     void vnLoginView_LayoutSubviews();
@@ -189,6 +200,10 @@ public:
     void textFieldDidEndEditing(platform::TextField& field) override;
     bool shouldChangeCharactersInRange(platform::TextField& field, platform::TextRange range,
                                        const std::string& replacement) override;
+    // Not registered for any event; kept with the class.
+    void vnLoginView_textFieldDidChange();
+    void fastRegView_textFieldDidChange();
+    void setButton(platform::Button& button, bool enabled, platform::Color backgroundColor);
 
     // ---- Purchase (pay/pay_order_submit) ------------------------------------------------------
     void PayOrderSubmit(const nlohmann::json& payInfo);

@@ -163,7 +163,8 @@ void SnapshotCanvas::text(const std::string& text, const TextStyle& style, Rect 
         graphene_rect_t clip = toGraphene(clipped ? box : Rect(box.x(), y, box.width(), height));
         gtk_snapshot_push_clip(snapshot_, &clip);
         gtk_snapshot_save(snapshot_);
-        graphene_point_t origin = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y));
+        graphene_point_t origin;
+        graphene_point_init(&origin, static_cast<float>(x), static_cast<float>(y));
         gtk_snapshot_translate(snapshot_, &origin);
         gtk_snapshot_append_layout(snapshot_, laidOut, &rgba);
         gtk_snapshot_restore(snapshot_);
