@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <cairo.h>
 
@@ -90,6 +92,26 @@ ImagePtr ImageContext::image() const {
 std::optional<std::string> pngRepresentation(const Image& image) {
     SurfacePtr pixels = decodeImage(image);
     return pixels ? encodePng(pixels.get()) : std::nullopt;
+}
+
+std::optional<Color> pixelColor(const Image& image, int x, int y) {
+    SurfacePtr decoded = decodeImage(image);
+    if (!decoded) return std::nullopt;
+    // Any decoded format, read back as ARGB32 by painting it once.
+    const int width = cairo_image_surface_get_width(decoded.get()), height = cairo_image_surface_get_height(decoded.get());
+    if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
+    SurfacePtr argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    cairo_t* cr = cairo_create(argb.get());
+    cairo_set_source_surface(cr, decoded.get(), -x, -y);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(argb.get());
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, cairo_image_surface_get_data(argb.get()), sizeof pixel);
+    const double alpha = (pixel >> 24) / 255.0;
+    const auto channel = [&](int shift) { return alpha > 0 ? ((pixel >> shift) & 0xFF) / 255.0 / alpha : 0.0; };
+    return Color{channel(16), channel(8), channel(0), alpha};
 }
 
 }  // namespace platform

@@ -56,4 +56,8 @@ private:
 // The image's pixels as PNG bytes; nullopt when it has none that decode.
 std::optional<std::string> pngRepresentation(const Image& image);
 
+// The colour of the pixel at column `x`, row `y` of the image's bitmap (not premultiplied by its
+// alpha); nullopt outside the bitmap or when the image has no pixels that decode.
+std::optional<Color> pixelColor(const Image& image, int x, int y);
+
 }  // namespace platform

@@ -33,6 +33,10 @@ LaunchContext::LaunchContext(Parts parts)
         paymentQueue_ = std::make_unique<PaymentQueue>(
             *runLoop_, storageDir_, parts.store ? std::move(parts.store) : std::make_unique<OfflineStore>());
         photoAlbum_ = std::make_unique<PhotoAlbum>(*runLoop_, std::move(parts.drawPicture), std::move(parts.keepPicture));
+        socialApps_ = std::move(parts.socialApps);
+        weChat_.attachApps(socialApps_.get());
+        weibo_.attachApps(socialApps_.get());
+        qq_.attachApps(socialApps_.get());
     } catch (...) {
         photoAlbum_.reset();
         paymentQueue_.reset();

@@ -24,6 +24,7 @@
 #include "platform/reachability.h"
 #include "platform/run_loop.h"
 #include "platform/screen.h"
+#include "platform/social_apps.h"
 #include "platform/user_defaults.h"
 #include "platform/wechat_sdk.h"
 #include "platform/web_view.h"
@@ -50,6 +51,8 @@ public:
         // How the photo album draws a view and keeps a saved picture; none: it records only.
         PhotoAlbum::Renderer drawPicture;
         PhotoAlbum::Writer keepPicture;
+        // The stand-in of the other apps the social SDKs talk to; none: no app is installed.
+        std::shared_ptr<SocialApps> socialApps;
     };
 
     explicit LaunchContext(Parts parts);
@@ -80,6 +83,8 @@ public:
     WeiboSdk& weibo() { return weibo_; }
     QqSdk& qq() { return qq_; }
     Analytics& analytics() { return analytics_; }
+    // The backend's stand-in of the other apps; nullptr when it has none.
+    SocialApps* socialApps() { return socialApps_.get(); }
     std::unique_ptr<Reachability> makeReachability(const std::string& host) { return makeReachability_(host); }
     const std::filesystem::path& storageDir() const { return storageDir_; }
     // The application's Documents directory, inside the storage directory; made (0700) by the
@@ -127,6 +132,7 @@ private:
     Device device_;
     Screen mainScreen_;
     std::unique_ptr<Application> application_ = std::make_unique<Application>(*this);
+    std::shared_ptr<SocialApps> socialApps_;  // before the SDKs, which point at it
     WeChatSdk weChat_;
     WeiboSdk weibo_;
     QqSdk qq_;

@@ -1,5 +1,6 @@
 #include "platform/qq_sdk.h"
 
+#include "platform/social_apps.h"
 #include "platform/social_url.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ bool QqOAuth::authorize(const std::vector<std::string>& permissions, bool inSafa
     QqAuthorizeRequest request{permissions, inSafari};
     sdk_.authorizeRequests_.push_back(request);
     if (sdk_.authorizeObserver_) sdk_.authorizeObserver_(request);
+    if (sdk_.apps_) sdk_.apps_->presentQqAuthorize(request);
     return true;
 }
 
@@ -38,6 +40,11 @@ void QqOAuth::receive(const QqLoginResult& result) {
     } else if (delegate_) {
         delegate_->tencentDidNotLogin(result.ret == kQqLoginCancelled);
     }
+}
+
+void QqSdk::attachApps(SocialApps* apps) {
+    apps_ = apps;
+    if (apps_) installed_ = apps_->isInstalled(SocialApp::Qq);
 }
 
 bool QqSdk::handleLoginUrl(const std::string& url) {
@@ -65,7 +72,10 @@ int QqSdk::sendNews(const QqNewsMessage& message) {
     } else if (!installed_) {
         result = kQqSendQqNotInstalled;
     }
-    if (result == kQqSendSent && shareObserver_) shareObserver_(message);
+    if (result == kQqSendSent) {
+        if (shareObserver_) shareObserver_(message);
+        if (apps_) apps_->presentQqShare(message);
+    }
     return result;
 }
 

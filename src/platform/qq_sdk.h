@@ -10,6 +10,7 @@
 namespace platform {
 
 class QqSdk;
+class SocialApps;
 
 // Results of a share send.
 inline constexpr int kQqSendFailed = -1;
@@ -114,6 +115,9 @@ public:
     std::string shareResponseUrl(const QqShareResponse& response) const;
 
     // ---- controls of the stand-in --------------------------------------------------------------
+    // The backend's stand-in of the other apps (non-owning; null: none): it says whether QQ is
+    // installed and is shown every authorization and every share that goes out.
+    void attachApps(SocialApps* apps);
     void setAppInstalled(bool installed) { installed_ = installed; }
     // The result of the next sendNews, whatever the state (then back to the normal rules).
     void setNextSendResult(int result) { nextSendResult_ = result; }
@@ -130,6 +134,7 @@ private:
     std::string appId_;
     QqOAuth* loginObject_ = nullptr;
     bool installed_ = false;
+    SocialApps* apps_ = nullptr;
     std::optional<int> nextSendResult_;
     std::function<void(const QqAuthorizeRequest&)> authorizeObserver_;
     std::function<void(const QqNewsMessage&)> shareObserver_;

@@ -1,5 +1,6 @@
 #include "platform/wechat_sdk.h"
 
+#include "platform/social_apps.h"
 #include "platform/social_url.h"
 
 namespace platform {
@@ -28,10 +29,16 @@ std::string WeChatSdk::getWXAppInstallUrl() const {
     return "https://itunes.apple.com/cn/app/id414478124?mt=8";
 }
 
+void WeChatSdk::attachApps(SocialApps* apps) {
+    apps_ = apps;
+    if (apps_) installed_ = apps_->isInstalled(SocialApp::WeChat);
+}
+
 bool WeChatSdk::sendReq(const WeChatRequest& request) {
     if (appId_.empty() || !installed_) return false;
     sent_.push_back(request);
     if (observer_) observer_(request);
+    if (apps_) apps_->presentWeChatRequest(request);
     return true;
 }
 

@@ -9,7 +9,11 @@
 #include <variant>
 #include <vector>
 
+#include "platform/image.h"
+
 namespace platform {
+
+class SocialApps;
 
 // Error codes of a response.
 inline constexpr int kWeChatSuccess = 0;
@@ -31,7 +35,7 @@ struct WeChatAuthRequest {
 struct WeChatMediaMessage {
     std::string title;
     std::string description;
-    std::string thumbData;  // PNG bytes of the thumbnail; empty for none
+    ImagePtr thumbImage;  // none: WeChat shows its own
     std::string webpageUrl;
 };
 
@@ -69,7 +73,8 @@ public:
     // Address of WeChat's page in the app store.
     std::string getWXAppInstallUrl() const;
 
-    // Hands a request to the WeChat app; false when the app is not registered or WeChat is missing.
+    // Hands a request to the WeChat app (the backend's stand-in shows it); false when the app is
+    // not registered or WeChat is missing.
     bool sendReq(const WeChatRequest& request);
 
     // Takes an answer of the WeChat app: true when the address is one (the registered scheme and a
@@ -81,6 +86,9 @@ public:
     std::string responseUrl(const WeChatResponse& response) const;
 
     // ---- controls of the stand-in --------------------------------------------------------------
+    // The backend's stand-in of the other apps (non-owning; null: none): it says whether WeChat is
+    // installed and is shown every request.
+    void attachApps(SocialApps* apps);
     void setAppInstalled(bool installed) { installed_ = installed; }
     // Called with every request handed to the app (the desktop answers it through a dialog).
     void setRequestObserver(std::function<void(const WeChatRequest&)> observer) { observer_ = std::move(observer); }
@@ -92,6 +100,7 @@ private:
     std::string appId_;
     std::string description_;
     bool installed_ = false;
+    SocialApps* apps_ = nullptr;
     std::function<void(const WeChatRequest&)> observer_;
     std::vector<WeChatRequest> sent_;
 };

@@ -1,5 +1,6 @@
 #include "platform/weibo_sdk.h"
 
+#include "platform/social_apps.h"
 #include "platform/social_url.h"
 
 namespace platform {
@@ -23,11 +24,17 @@ bool WeiboSdk::registerApp(const std::string& appKey) {
     return true;
 }
 
+void WeiboSdk::attachApps(SocialApps* apps) {
+    apps_ = apps;
+    if (apps_) installed_ = apps_->isInstalled(SocialApp::Weibo);
+}
+
 // Without the Weibo app the real SDK signs in on a web page; either way the request goes out.
 bool WeiboSdk::sendRequest(const WeiboRequest& request) {
     if (appKey_.empty()) return false;
     sent_.push_back(request);
     if (observer_) observer_(request);
+    if (apps_) apps_->presentWeiboRequest(request);
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class SocialApps;
+
 // Status codes of a response.
 inline constexpr int kWeiboStatusSuccess = 0;
 inline constexpr int kWeiboStatusUserCancel = -1;
@@ -45,7 +47,7 @@ public:
     bool registerApp(const std::string& appKey);
     bool isWeiboAppInstalled() const { return installed_; }
 
-    // Hands a request to the Weibo app; false before registration.
+    // Hands a request to the Weibo app (the backend's stand-in shows it); false before registration.
     bool sendRequest(const WeiboRequest& request);
 
     // Takes an answer of the Weibo app: true when the address is one, after the delegate (when
@@ -56,6 +58,9 @@ public:
     std::string responseUrl(const WeiboResponse& response) const;
 
     // ---- controls of the stand-in --------------------------------------------------------------
+    // The backend's stand-in of the other apps (non-owning; null: none): it says whether Weibo is
+    // installed and is shown every request.
+    void attachApps(SocialApps* apps);
     void setAppInstalled(bool installed) { installed_ = installed; }
     void setRequestObserver(std::function<void(const WeiboRequest&)> observer) { observer_ = std::move(observer); }
     const std::vector<WeiboRequest>& sentRequests() const { return sent_; }
@@ -66,6 +71,7 @@ private:
 
     std::string appKey_;
     bool installed_ = false;
+    SocialApps* apps_ = nullptr;
     std::function<void(const WeiboRequest&)> observer_;
     std::vector<WeiboRequest> sent_;
 };

@@ -24,6 +24,7 @@
 #include "platform/image_view.h"
 #include "platform/label.h"
 #include "platform/notification_center.h"
+#include "platform/photo_album.h"
 #include "platform/qq_sdk.h"
 #include "platform/text_field.h"
 #include "platform/view.h"
@@ -150,15 +151,31 @@ public:
     void setKeyChainVaule(const std::optional<std::string>& value, const std::string& key);
     void setLogintype(std::int32_t type);
 
-    // ---- Guest login (account/guest_login) ----------------------------------------------------
+    // ---- Guest login (account/guest_login, guest_result_panel) ---------------------------------
     void click_fast_Login();
+    // The reply; `storedName` and `storedPwd` are the keychain values the request was made with.
+    void guestLoginReplyOk(const platform::HttpResponse& reply, const std::optional<std::string>& storedName,
+                           const std::optional<std::string>& storedPwd);
+    // `pwd` as received: the enciphered Base64 block.
     void gotofastLoginSuccessedView(const std::optional<std::string>& name, const std::optional<std::string>& pwd);
+    // Takes the picture of the root view, hands it to `completion`, then saves it to the photo album.
+    void makeScreenShotCompletion(const std::function<void(const platform::Picture& picture)>& completion);
+    // The album's answer to a save (image:didFinishSavingWithError:contextInfo:); not looked at.
+    void image(const platform::Picture& picture, bool saved);
     void fastLoginSuccessed(platform::Control& sender);
 
-    // ---- SMS code and phone registration (account/) -------------------------------------------
+    // ---- SMS code and phone registration (account/mobile_registration_panel, sms_code,
+    //      mobile_registration) -----------------------------------------------------------------
     void mobileRegView_LayoutSubviews();
     void btnVcode_click();
     void mobile_reg_click();
+    void mobileRegSucceeded(const platform::HttpResponse& reply, const std::string& userName,
+                            const std::string& passwordHash);
+    // The code button's callbacks.
+    void noTouchHandler(VornCountDownButton& button, long tag);
+    void startSmsCountdown(VornCountDownButton& button, long tag);
+    std::string smsCountdownTitle(VornCountDownButton& button, std::int32_t second);
+    std::string smsCountdownFinished(VornCountDownButton& button, std::int32_t totalSecond);
 
     // ---- Login panels (account/login_panels) --------------------------------------------------
     void loginMainView_Layout();

@@ -48,10 +48,12 @@ public:
     // Whether the request's sign is the MD5 of the named fields' decoded values, then the key.
     bool signatureValid(const RecordedRequest& request, const std::vector<std::string>& signedFields) const;
 
+    // Status 1 with the sns_* cookies; a social identity gets a nickname of its own. The guest and
+    // phone endpoints answer their logins with it too.
+    Reply loggedIn(const std::string& name, bool socialIdentity);
+
 private:
     Reply passwordLogin(const RecordedRequest& request, const char* passwordField);
-    // Status 1 with the sns_* cookies; a social identity gets a nickname of its own.
-    Reply loggedIn(const std::string& name, bool socialIdentity);
 
     std::string signingKey_;
     std::string cookieDomain_;

@@ -1,13 +1,19 @@
 #include "maker/endpoints.h"
 
 #include "maker/account_endpoints.h"
+#include "maker/guest_phone_endpoints.h"
+#include "maker/order_endpoints.h"
+#include "maker/wechat_token_endpoint.h"
 
 namespace maker {
 
 void registerStandardEndpoints(StandInServer& server) {
     registerProbeEndpoint(server);
     registerGamePageEndpoint(server);
-    registerAccountEndpoints(server);
+    registerImageEndpoints(server);
+    registerGuestAndPhoneEndpoints(server, registerAccountEndpoints(server));
+    registerWeChatTokenEndpoint(server);
+    registerOrderEndpoints(server);
 }
 
 }  // namespace maker

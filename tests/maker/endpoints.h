@@ -13,7 +13,16 @@ void registerProbeEndpoint(StandInServer& server);
 // it received; "/Public/logout": back to the game page.
 void registerGamePageEndpoint(StandInServer& server);
 
+// "/images/picture.png", "/images/picture.gif", "/images/photo.jpg", "/images/gray.jpg": the
+// sample images of image_files.h, whole or by byte range.
+void registerImageEndpoints(StandInServer& server);
+
 // The account server's login endpoints: registerAccountEndpoints in account_endpoints.h.
+// WeChat's access-token service: registerWeChatTokenEndpoint in wechat_token_endpoint.h.
+// The guest login, the SMS code and the phone registration: registerGuestAndPhoneEndpoints in
+// guest_phone_endpoints.h, over the same accounts.
+// The purchase's product lookup, order report and sandbox receipt check: registerOrderEndpoints in
+// order_endpoints.h.
 
 // Every endpoint above.
 void registerStandardEndpoints(StandInServer& server);

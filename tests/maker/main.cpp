@@ -3,11 +3,15 @@
 // query, which carries password hashes and signatures).
 #include <signal.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 
+#include "maker/account_endpoints.h"
+#include "maker/guest_phone_endpoints.h"
+#include "maker/order_endpoints.h"
 #include "maker/stand_in_server.h"
 
 namespace {
@@ -47,6 +51,18 @@ int main(int argc, char** argv) {
 
     try {
         maker::StandInServer server(options);
+        // The demo player reads the SMS code here instead of on a phone.
+        maker::registerGuestAndPhoneEndpoints(server, maker::registerAccountEndpoints(server))
+            .sms->onCodeSent([](const std::string& mobile, std::int64_t smsId, const std::string& code) {
+                std::fprintf(stderr, "vorn-maker: SMS code for %s: %s (sms id %lld)\n", mobile.c_str(), code.c_str(),
+                             static_cast<long long>(smsId));
+            });
+        // Each credited purchase, so that the demo player sees the order arrive.
+        maker::registerOrderEndpoints(server)->onCredit([](const maker::OrderCredit& credit) {
+            std::fprintf(stderr, "vorn-maker: order %lld credited: %s, amount %s, server %s\n",
+                         static_cast<long long>(credit.orderNumber), credit.productId.c_str(), credit.amount.c_str(),
+                         credit.serverId.c_str());
+        });
         server.onRequest([](const maker::RecordedRequest& request) {
             std::fprintf(stderr, "vorn-maker: %s %s %s\n", request.scheme.c_str(), request.method.c_str(),
                          request.path.c_str());

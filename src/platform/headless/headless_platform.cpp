@@ -67,6 +67,7 @@ LaunchContext::Parts HeadlessPlatform::makeParts() {
     parts.defaultUserAgent = [userAgent = controls_.engineUserAgent_] { return *userAgent; };
     parts.makeWebView = makeWebView;
     parts.store = controls_.payments_->makeStore();
+    parts.socialApps = controls_.social_;
     return parts;
 }
 

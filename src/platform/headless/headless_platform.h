@@ -19,6 +19,7 @@
 #include "platform/headless/headless_payment_controls.h"
 #include "platform/headless/headless_reachability.h"
 #include "platform/headless/headless_run_loop.h"
+#include "platform/headless/headless_social_apps.h"
 #include "platform/headless/headless_web_view.h"
 #include "platform/launch_context.h"
 
@@ -62,6 +63,9 @@ public:
     // The store behind the payment queue: product answers, payment outcomes, finish counts.
     HeadlessPaymentControls& payments() { return *payments_; }
 
+    // The other apps (WeChat, QQ, Weibo) and the composer's account: installed, sent, answers.
+    HeadlessSocialApps& social() { return *social_; }
+
 private:
     friend class HeadlessPlatform;
     HeadlessRunLoop* runLoop_ = nullptr;
@@ -70,6 +74,7 @@ private:
     std::shared_ptr<std::string> engineUserAgent_ = std::make_shared<std::string>();
     std::shared_ptr<std::weak_ptr<HeadlessWebView>> latestWebView_ = std::make_shared<std::weak_ptr<HeadlessWebView>>();
     std::shared_ptr<HeadlessPaymentControls> payments_ = std::make_shared<HeadlessPaymentControls>();
+    std::shared_ptr<HeadlessSocialApps> social_ = std::make_shared<HeadlessSocialApps>();
 };
 
 class HeadlessPlatform {

@@ -1,0 +1,124 @@
+#include "pay/pay_order_journal.h"
+
+#include <algorithm>
+
+#include "pay/pay_order_info.h"
+#include "platform/uuid.h"
+
+namespace pay {
+
+namespace {
+
+std::optional<std::string> textMember(const nlohmann::json& object, const char* name) {
+    const auto found = object.find(name);
+    if (found == object.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+nlohmann::json toJson(const JournalEntry& entry) {
+    nlohmann::json json = {{"key", entry.key}, {"order", entry.orderInfo}};
+    if (entry.syninfo) json["syninfo"] = *entry.syninfo;
+    if (entry.transaction) json["transaction"] = *entry.transaction;
+    return json;
+}
+
+std::optional<JournalEntry> fromJson(const nlohmann::json& json) {
+    if (!json.is_object()) return std::nullopt;
+    const std::optional<std::string> key = textMember(json, "key");
+    const auto order = json.find("order");
+    if (!key || order == json.end() || !order->is_object()) return std::nullopt;
+    return JournalEntry{*key, *order, textMember(json, "syninfo"), textMember(json, "transaction")};
+}
+
+bool forProduct(const JournalEntry& entry, const std::string& productIdentifier) {
+    return memberText(entry.orderInfo, "pid") == productIdentifier;
+}
+
+}  // namespace
+
+std::vector<JournalEntry> PayOrderJournal::entries() const {
+    std::vector<JournalEntry> entries;
+    const std::optional<nlohmann::json> stored = defaults_.object(kDefaultsKey);
+    if (!stored || !stored->is_array()) return entries;
+    for (const nlohmann::json& item : *stored)
+        if (std::optional<JournalEntry> entry = fromJson(item)) entries.push_back(std::move(*entry));
+    return entries;
+}
+
+void PayOrderJournal::save(const std::vector<JournalEntry>& entries) {
+    if (entries.empty()) {
+        defaults_.remove(kDefaultsKey);
+        return;
+    }
+    nlohmann::json array = nlohmann::json::array();
+    for (const JournalEntry& entry : entries) array.push_back(toJson(entry));
+    defaults_.set(kDefaultsKey, std::move(array));
+}
+
+std::string PayOrderJournal::recordPayment(const nlohmann::json& orderInfo, const std::optional<std::string>& syninfo) {
+    std::vector<JournalEntry> all = entries();
+    JournalEntry entry{platform::makeUuidString(), orderInfo, syninfo, std::nullopt};
+    const std::string key = entry.key;
+    all.push_back(std::move(entry));
+    save(all);
+    return key;
+}
+
+void PayOrderJournal::bind(const std::string& key, const std::string& transactionIdentifier) {
+    std::vector<JournalEntry> all = entries();
+    for (JournalEntry& entry : all)
+        if (entry.key == key) entry.transaction = transactionIdentifier;
+    save(all);
+}
+
+std::optional<JournalEntry> PayOrderJournal::entryFor(const platform::PaymentTransaction& transaction) {
+    std::vector<JournalEntry> all = entries();
+    const std::string& identifier = transaction.transactionIdentifier();
+    for (const JournalEntry& entry : all)
+        if (entry.transaction == identifier) return entry;
+
+    // An unbound entry: the one with the very order data the payment carries, else the oldest for
+    // the same product.
+    const std::optional<nlohmann::json> carried = readPayOrderInfo(transaction.payment().applicationUsername);
+    const std::string& product = transaction.payment().productIdentifier;
+    auto unbound = std::find_if(all.begin(), all.end(), [&](const JournalEntry& entry) {
+        return !entry.transaction && carried && entry.orderInfo == *carried;
+    });
+    if (unbound == all.end())
+        unbound = std::find_if(all.begin(), all.end(), [&](const JournalEntry& entry) {
+            return !entry.transaction && !carried && forProduct(entry, product);
+        });
+    if (unbound == all.end()) return std::nullopt;
+    unbound->transaction = identifier;
+    JournalEntry found = *unbound;
+    save(all);
+    return found;
+}
+
+void PayOrderJournal::forget(const std::string& transactionIdentifier) {
+    std::vector<JournalEntry> all = entries();
+    const auto removed = std::erase_if(all, [&](const JournalEntry& e) { return e.transaction == transactionIdentifier; });
+    if (removed > 0) save(all);
+}
+
+void PayOrderJournal::prune(const platform::Transactions& unfinished) {
+    std::vector<JournalEntry> all = entries();
+    const auto inQueue = [&](const std::string& identifier) {
+        return std::any_of(unfinished.begin(), unfinished.end(),
+                           [&](const auto& t) { return t->transactionIdentifier() == identifier; });
+    };
+    const auto hasBoundEntry = [&](const std::string& identifier) {
+        return std::any_of(all.begin(), all.end(), [&](const JournalEntry& e) { return e.transaction == identifier; });
+    };
+    const auto awaitsEntry = [&](const JournalEntry& entry) {
+        return std::any_of(unfinished.begin(), unfinished.end(), [&](const auto& t) {
+            return !hasBoundEntry(t->transactionIdentifier()) && forProduct(entry, t->payment().productIdentifier);
+        });
+    };
+    std::vector<JournalEntry> kept;
+    for (const JournalEntry& entry : all)
+        if (entry.transaction ? inQueue(*entry.transaction) : awaitsEntry(entry)) kept.push_back(entry);
+    if (kept.size() != all.size()) save(kept);
+}
+
+}  // namespace pay

@@ -1,0 +1,67 @@
+#include "pay/pay_stage.h"
+
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "support/stand_in.h"
+
+namespace paytest {
+
+PayStage::PayStage()
+    : server_(vorntest::standInOptions()),
+      orders_(maker::registerOrderEndpoints(server_)),
+      app_({.connectTo = server_.connectTo()}) {
+    payments().setCatalogue({{.productIdentifier = kGems, .price = kGemsPrice, .currencyCode = "CNY"},
+                             {.productIdentifier = "com.vorn.tarnu.gems300", .price = "30", .currencyCode = "CNY"}});
+    app_.context().userDefaults().set("sns_syninfo", kBuyer);
+    build();
+}
+
+PayStage::~PayStage() {
+    pay_.reset();
+    window_.reset();
+}
+
+void PayStage::build() {
+    window_ = std::make_shared<platform::Window>(app_.context().mainScreen().bounds());
+    window_->makeKeyAndVisible();
+    pay_ = std::make_unique<VornPay>();
+    pay_->initPayWithDelegate(&delegate_);
+    drain();
+}
+
+void PayStage::drain() { app_.runLoop().drain(); }
+
+void PayStage::relaunch() {
+    pay_.reset();
+    window_.reset();
+    delegate_ = RecordingDelegate();
+    app_.relaunch();
+    build();
+}
+
+nlohmann::json PayStage::payInfo() {
+    return {{"productid", kGems}, {"paytype", "apple"}, {"serverid", "7"}, {"gameid", "117"}};
+}
+
+std::string PayStage::startPurchase(const nlohmann::json& info) {
+    payments().setNextPaymentOutcome(std::nullopt);
+    pay_->applePayWithInfo(info);
+    drain();
+    const std::vector<std::string> pending = payments().pendingPayments();
+    EXPECT_FALSE(pending.empty()) << "no payment was added";
+    return pending.empty() ? std::string() : pending.back();
+}
+
+void PayStage::completePending(const std::string& unii, platform::PaymentOutcome outcome) {
+    EXPECT_TRUE(payments().answerPendingPayment(std::move(outcome), unii)) << unii << " is not pending";
+    drain();
+}
+
+std::vector<std::string> PayStage::unfinished() {
+    std::vector<std::string> ids;
+    for (const auto& transaction : queue().transactions()) ids.push_back(transaction->transactionIdentifier());
+    return ids;
+}
+
+}  // namespace paytest
