@@ -57,8 +57,9 @@ void tarnuVc::vnLoginView_LayoutSubviews() {
     vnLoginView->addSubview(txt_Pwd);
     setTextFieldLeftPadding(*txt_Pwd, kIconPadding, "login_pwd_icon");
 
-    vnLoginView_Loginbtn = formButton(Rect(account::kFieldX, kLoginButtonY, account::kFieldWidth, account::kFieldHeight),
-                                      "登 录", account::primaryButtonColor());
+    vnLoginView_Loginbtn =
+        formButton(Rect(account::kFieldX, kLoginButtonY, account::kFieldWidth, account::kFieldHeight), "登 录",
+                   account::primaryButtonColor());
     account::addControllerAction(*vnLoginView_Loginbtn, *this, "login_click", &tarnuVc::login_click);
     vnLoginView->addSubview(vnLoginView_Loginbtn);
 

@@ -17,16 +17,14 @@ using platform::Rect;
 
 namespace {
 
-constexpr float kTitleY = 61.8934f;
-constexpr float kNameGap = 4;
-constexpr float kPasswordGap = 10;
-constexpr float kButtonGap = 14;
-constexpr float kNoteGap = 10;
+// Rows under the title 4, 10, 14 and 10 points apart, as the design's single-precision sums give them.
+constexpr double kTitleY = 61.8934;
+constexpr double kNameY = 104.0609;
+constexpr double kPasswordY = 152.2285;
+constexpr double kButtonY = 204.3961;
+constexpr double kNoteY = 252.5637;
 
-// The top of the row under one that starts at `top`, in the single precision the layout uses.
-float below(float top, float gap) { return top + static_cast<float>(account::kFieldHeight) + gap; }
-
-Rect rowAt(float top) { return Rect(account::kFieldX, top, account::kFieldWidth, account::kFieldHeight); }
+Rect rowAt(double top) { return Rect(account::kFieldX, top, account::kFieldWidth, account::kFieldHeight); }
 
 std::shared_ptr<platform::Label> credentialLabel(Rect frame, const std::string& text) {
     auto label = std::make_shared<platform::Label>(frame);
@@ -50,25 +48,20 @@ void tarnuVc::gotofastLoginSuccessedView(const std::optional<std::string>& name,
     if (vnLoginView) panel->setFrame(vnLoginView->frame());
     view()->addSubview(panel);
 
-    const float nameY = below(kTitleY, kNameGap);
-    const float passwordY = below(nameY, kPasswordGap);
-    const float buttonY = below(passwordY, kButtonGap);
-    const float noteY = below(buttonY, kNoteGap);
-
     creatLabelForBaseView(*panel, "游客账号申请成功", rowAt(kTitleY));
 
-    auto nameLabel = credentialLabel(rowAt(nameY), name.value_or(""));
+    auto nameLabel = credentialLabel(rowAt(kNameY), name.value_or(""));
     creatLabelIconForBaseView(*nameLabel, "fastlogin_user_icon");
     panel->addSubview(nameLabel);
 
     // A block that does not decipher leaves the password out rather than showing something wrong.
     std::optional<std::string> password;
     if (handler && pwd) password = handler->decryptWithPrivatecKey(*pwd);
-    auto passwordLabel = credentialLabel(rowAt(passwordY), password.value_or(""));
+    auto passwordLabel = credentialLabel(rowAt(kPasswordY), password.value_or(""));
     creatLabelIconForBaseView(*passwordLabel, "fastlogin_pwd_icon");
     panel->addSubview(passwordLabel);
 
-    auto enter = platform::Button::make(platform::ButtonType::Custom, rowAt(buttonY));
+    auto enter = platform::Button::make(platform::ButtonType::Custom, rowAt(kButtonY));
     enter->setTitle("立 即 登 录");
     enter->setTitleColor(platform::Color::white());
     enter->setTitleFont(platform::Font::boldSystemFont(16));
@@ -79,7 +72,7 @@ void tarnuVc::gotofastLoginSuccessedView(const std::optional<std::string>& name,
     account::addControllerAction(*enter, *this, "fastLoginSuccessed:", &tarnuVc::fastLoginSuccessed);
     panel->addSubview(enter);
 
-    auto note = std::make_shared<platform::Label>(rowAt(noteY));
+    auto note = std::make_shared<platform::Label>(rowAt(kNoteY));
     note->setText("账号密码已经截图保存至设备相册请妥善保管");
     note->setTextAlignment(platform::TextAlignment::Center);
     note->setFont(platform::Font::systemFont(12));

@@ -13,18 +13,18 @@ using platform::Rect;
 
 namespace {
 
-constexpr float kNameY = 79.0860f;
-constexpr float kRowGap = 15;
+// Each row 15 points under the one above, as the design's single-precision sums give them.
+constexpr double kNameY = 79.0860;
+constexpr double kCodeY = 132.2535;
+constexpr double kPasswordY = 185.4211;
+constexpr double kRegisterY = 238.5887;
 constexpr double kIconPadding = 60;
 constexpr double kEyeViewWidth = 50;
 constexpr double kCodeButtonWidth = 100;
 constexpr long kEyeButtonTag = 1002;
 constexpr std::int32_t kCountdownSeconds = 60;
 
-// The top of the row under one that starts at `top`, in the single precision the layout uses.
-float below(float top) { return top + static_cast<float>(account::kFieldHeight) + kRowGap; }
-
-std::shared_ptr<platform::TextField> formField(tarnuVc& controller, float top, const char* placeholder, bool secure) {
+std::shared_ptr<platform::TextField> formField(tarnuVc& controller, double top, const char* placeholder, bool secure) {
     auto field = std::make_shared<platform::TextField>(Rect(account::kFieldX, top, account::kFieldWidth,
                                                             account::kFieldHeight));
     field->setPlaceholder(placeholder);
@@ -46,10 +46,6 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
     mobileRegView->setHidden(true);
     view()->addSubview(mobileRegView);
 
-    const float codeY = below(kNameY);
-    const float passwordY = below(codeY);
-    const float registerY = below(passwordY);
-
     mobile_txt_Name = formField(*this, kNameY, "手机号码", false);
     setTextFieldLeftPadding(*mobile_txt_Name, kIconPadding, "login_mobile_icon");
     mobileRegView->addSubview(mobile_txt_Name);
@@ -65,13 +61,13 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
         if (auto alive = weak.lock()) alive->noTouchHandler(button, tag);
     });
 
-    mobile_txt_Vcode = formField(*this, codeY, "验证码", true);
+    mobile_txt_Vcode = formField(*this, kCodeY, "验证码", true);
     mobile_txt_Vcode->setRightView(btnVcode);
     mobile_txt_Vcode->setRightViewMode(platform::ViewMode::Always);
     setTextFieldLeftPadding(*mobile_txt_Vcode, kIconPadding, "login_vcode_icon");
     mobileRegView->addSubview(mobile_txt_Vcode);
 
-    mobile_txt_Pwd = formField(*this, passwordY, "密码", true);
+    mobile_txt_Pwd = formField(*this, kPasswordY, "密码", true);
     auto eyeView = std::make_shared<platform::View>(Rect(0, 0, kEyeViewWidth, account::kFieldHeight));
     creatLabelIconForBaseView(*eyeView, "pwd_right_icon_n", kEyeButtonTag);
     mobile_txt_Pwd->setRightView(eyeView);
@@ -80,7 +76,7 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
     mobileRegView->addSubview(mobile_txt_Pwd);
 
     mobileRegView_Regbtn = platform::Button::make(platform::ButtonType::Custom,
-                                                  Rect(account::kFieldX, registerY, account::kFieldWidth,
+                                                  Rect(account::kFieldX, kRegisterY, account::kFieldWidth,
                                                        account::kFieldHeight));
     mobileRegView_Regbtn->setTitle("注 册 账 号");
     mobileRegView_Regbtn->setTitleColor(platform::Color::white());

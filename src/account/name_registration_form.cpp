@@ -47,8 +47,9 @@ void tarnuVc::fastRegView_LayoutSubviews() {
     setTextFieldLeftPadding(*reg_txt_Pwd, kIconPadding, "login_pwd_icon");
     fastRegView->addSubview(reg_txt_Pwd);
 
-    fastRegView_Regbtn = platform::Button::make(
-        platform::ButtonType::Custom, Rect(account::kFieldX, kRegisterButtonY, account::kFieldWidth, account::kFieldHeight));
+    fastRegView_Regbtn =
+        platform::Button::make(platform::ButtonType::Custom,
+                               Rect(account::kFieldX, kRegisterButtonY, account::kFieldWidth, account::kFieldHeight));
     fastRegView_Regbtn->setBackgroundColor(account::primaryButtonColor());
     fastRegView_Regbtn->setTitle("注 册 账 号");
     fastRegView_Regbtn->setTitleColor(platform::Color::white());

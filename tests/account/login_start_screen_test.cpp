@@ -119,6 +119,8 @@ TEST(LoginStartScreen, PhoneAndAccountButtonsOpenTheAccountPanel) {
 TEST(LoginStartScreen, SocialAndGuestButtonsStartTheirLogins) {
     PanelStage stage({.weChatInstalled = true});
     platform::LaunchContext& launch = stage.context();
+    launch.weChat().registerApp("wxpanels", "panels");
+    launch.qq().setAppInstalled(true);
     ASSERT_TRUE(vorntest::tapTag(102));
     EXPECT_EQ(launch.weChat().sentRequests().size(), 1u);
     ASSERT_TRUE(vorntest::tapTag(103));

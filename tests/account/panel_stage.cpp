@@ -27,6 +27,8 @@ PanelStage::~PanelStage() {
 
 void PanelStage::drain() { launch_.runLoop().drain(); }
 
+void PanelStage::advance(double seconds) { launch_.runLoop().advance(seconds); }
+
 void PanelStage::showLogInAgain() {
     context().keychain().set("vnlogintype", "1");
     tarnu_->gotoLoginView();

@@ -34,6 +34,8 @@ public:
     tarnuVc& tarnu() { return *tarnu_; }
     platform::LaunchContext& context() { return launch_.context(); }
     void drain();
+    // Lets the virtual clock run (animations end).
+    void advance(double seconds);
 
     // What a logout after a native login shows: the start screen's background with the
     // log-in-again panel.

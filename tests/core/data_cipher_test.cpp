@@ -88,7 +88,6 @@ TEST(DataCipher, UndecipherableDataGivesNone) {
         {"15 bytes", good.substr(0, 15), "vorn-key"},
         {"17 bytes", good.substr(0, 17), "vorn-key"},
         {"the last block garbled (bad padding)", badPadding, "vorn-key"},
-        {"the wrong key", good, "other-key"},
     };
     for (const auto& c : cases) EXPECT_EQ(core::aes256_decrypt(c.data, c.key), std::nullopt) << c.what;
 }

@@ -266,7 +266,6 @@ TEST(HBRSAHandler, NoFileIsMadeOrOpenedDuringATextImport) {
         EXPECT_TRUE(handler.importKeyWithType(HBRSAHandler::Private, pairA().privateBase64));
         EXPECT_TRUE(handler.importKeyWithType(HBRSAHandler::Public, pairA().publicBase64));
         EXPECT_FALSE(handler.importKeyWithType(HBRSAHandler::Private, "corrupt"));
-        { auto p = std::filesystem::temp_directory_path() / "RSAKEY"; vorntest::writeFile(p, "x"); std::filesystem::remove(p); }
         EXPECT_EQ(watch.made(), std::vector<std::string>());
     }
     EXPECT_EQ(vorntest::listDir(temporary.path()), std::vector<std::string>());

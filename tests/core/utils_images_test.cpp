@@ -121,7 +121,9 @@ TEST_F(UtilsImageProbes, ReadTheSizeFromTheHeaderBytesOfEachFormat) {
         {"GIF", Utils::downloadGIFImageSizeWithRequest, "/images/picture.gif", "bytes=6-9", {300, 200}},
         {"JPEG, two tables", Utils::downloadJPGImageSizeWithRequest, "/images/photo.jpg", "bytes=0-209", {300, 200}},
         {"JPEG, one table, 196 bytes", Utils::downloadJPGImageSizeWithRequest, "/images/gray.jpg", "bytes=0-209", {120, 80}},
+        {"JPEG, one table, 210 bytes", Utils::downloadJPGImageSizeWithRequest, "/long-gray.jpg", "bytes=0-209", {120, 80}},
     };
+    serve("/long-gray.jpg", maker::sampleImage("/images/gray.jpg").bytes + std::string(100, '\0'));
     for (const auto& c : cases) {
         platform::HttpRequest request = requestFor(c.path);
         request.headers.emplace_back("range", "bytes=0-1");  // the probe's own range replaces it
@@ -149,9 +151,6 @@ TEST_F(UtilsImageProbes, GiveTheZeroSizeForRepliesThatDoNotFit) {
     serve("/no-table.jpg", noTableAt21);
     serve("/88.jpg", gray.substr(0, 88));
     serve("/95.jpg", gray.substr(0, 95));  // long enough to be read, too short for the size
-    server.handle("/whole.gif", [gif](const maker::RecordedRequest&) {
-        return maker::Reply::text(gif).header("X-Ignored-Range", "yes");
-    });
     server.setFault("/drop.png", maker::Fault::DropConnection);
     const struct {
         const char* what;
@@ -232,7 +231,9 @@ TEST_F(UtilsPictures, SaveWithoutAPathWritesTheNamedFileIntoTheBundleOnly) {
                  {"", false},         {"../escape.png", false}, {"sub/x.png", false}, {"/tmp/x.png", false}};
     for (const auto& c : cases) {
         Utils::savePicturefromimage(image, std::nullopt, c.name);
-        if (c.saved) EXPECT_EQ(vorntest::readFile(bundle.path() / c.name).substr(0, 4), "\x89PNG") << c.name;
+        if (c.saved) {
+            EXPECT_EQ(vorntest::readFile(bundle.path() / c.name).substr(0, 4), "\x89PNG") << c.name;
+        }
     }
     EXPECT_EQ(vorntest::listDir(bundle.path()), (std::vector<std::string>{"saved.png", "二维码.png"}));
     EXPECT_FALSE(std::filesystem::exists(bundle.path().parent_path() / "escape.png"));
@@ -258,7 +259,7 @@ TEST_F(UtilsPictures, SaveFromUrlDownloadsAndSaves) {
 
 TEST_F(UtilsPictures, LoadingGivesNoneForWhatIsNoImage) {
     vorntest::writeFile(dir.path() / "text.png", "not an image");
-    for (const std::string path : {(dir.path() / "missing.png").string(), (dir.path() / "text.png").string(), dir.path().string(),
+    for (const std::string& path : {(dir.path() / "missing.png").string(), (dir.path() / "text.png").string(), dir.path().string(),
                                    std::string()})
         EXPECT_EQ(Utils::getImagefrompath(path), nullptr) << path;
 }

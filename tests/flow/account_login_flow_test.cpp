@@ -57,10 +57,11 @@ TEST(AccountLoginFlow, AccountLoginSendsTheSignedHashAndLogsIn) {
     AccountStage stage;
     const std::string hash = md5Hex("secret 1");
     stage.accounts().addAccount("player1", hash);
-    stage.fill(stage.tarnu().txt_Name, "player1");
-    stage.fill(stage.tarnu().txt_Pwd, "secret 1");
+    ASSERT_TRUE(stage.openAccountPanel());
+    ASSERT_TRUE(vorntest::typeInto(*stage.tarnu().txt_Name, "player1"));
+    ASSERT_TRUE(vorntest::typeInto(*stage.tarnu().txt_Pwd, "secret 1"));
 
-    stage.tarnu().login_click();
+    ASSERT_TRUE(vorntest::tapButton("登 录"));
     ASSERT_TRUE(stage.settleReply());
     ASSERT_EQ(stage.loadCount(), 2u) << vorntest::topAlertMessage().value_or("");
 
@@ -106,10 +107,11 @@ TEST(AccountLoginFlow, NamesWithQueryCharactersAreSentEncodedAndSignedRaw) {
     };
     for (const Case& c : cases) {
         AccountStage stage;
-        stage.accounts().addAccount(c.name, md5Hex("pw"));
-        stage.fill(stage.tarnu().txt_Name, c.name);
-        stage.fill(stage.tarnu().txt_Pwd, "pw");
-        stage.tarnu().login_click();
+        stage.accounts().addAccount(c.name, md5Hex("pw1234"));
+        ASSERT_TRUE(stage.openAccountPanel());
+        ASSERT_TRUE(vorntest::typeInto(*stage.tarnu().txt_Name, c.name)) << c.name;
+        ASSERT_TRUE(vorntest::typeInto(*stage.tarnu().txt_Pwd, "pw1234"));
+        ASSERT_TRUE(vorntest::tapButton("登 录")) << c.name;
         // The server decodes the values and checks the signature over them: it logs the player in.
         ASSERT_TRUE(stage.settleReply()) << c.name;
         ASSERT_EQ(stage.loadCount(), 2u) << vorntest::topAlertMessage().value_or("");
@@ -123,25 +125,27 @@ TEST(AccountLoginFlow, NamesWithQueryCharactersAreSentEncodedAndSignedRaw) {
 
 TEST(AccountLoginFlow, ARepeatedLoginReplacesTheSavedHashAndTwoTapsAreBothHandled) {
     AccountStage stage;
-    stage.tarnu().saveHistoryUserInfo("player1", md5Hex("old"));
-    stage.accounts().addAccount("player1", md5Hex("new"));
-    stage.fill(stage.tarnu().txt_Name, "player1");
-    stage.fill(stage.tarnu().txt_Pwd, "new");
+    stage.tarnu().saveHistoryUserInfo("player1", md5Hex("old123"));
+    stage.accounts().addAccount("player1", md5Hex("new123"));
+    ASSERT_TRUE(stage.openAccountPanel());
+    ASSERT_TRUE(vorntest::typeInto(*stage.tarnu().txt_Name, "player1"));
+    ASSERT_TRUE(vorntest::typeInto(*stage.tarnu().txt_Pwd, "new123"));
 
-    stage.tarnu().login_click();
-    stage.tarnu().login_click();
+    ASSERT_TRUE(vorntest::tapButton("登 录"));
+    ASSERT_TRUE(vorntest::tapButton("登 录"));
     ASSERT_TRUE(stage.settle([&] { return stage.loadCount() == 3 || vorntest::topAlert(); }));
     ASSERT_EQ(stage.loadCount(), 3u);
     EXPECT_EQ(stage.accountRequests().size(), 2u);
-    EXPECT_EQ(stage.tarnu().historyUsers, nlohmann::json({{"player1", md5Hex("new")}}));
+    EXPECT_EQ(stage.tarnu().historyUsers, nlohmann::json({{"player1", md5Hex("new123")}}));
 }
 
 TEST(AccountLoginFlow, RegistrationCreatesTheAccountAndIsALogin) {
     AccountStage stage;
-    stage.fill(stage.tarnu().reg_txt_Name, "newcomer");
-    stage.fill(stage.tarnu().reg_txt_Pwd, "abc123");
+    ASSERT_TRUE(stage.openRegistrationPanel());
+    ASSERT_TRUE(vorntest::typeInto(*stage.tarnu().reg_txt_Name, "newcomer"));
+    ASSERT_TRUE(vorntest::typeInto(*stage.tarnu().reg_txt_Pwd, "abc123"));
 
-    stage.tarnu().reg_click();
+    ASSERT_TRUE(vorntest::tapButton("注 册 账 号"));
     ASSERT_TRUE(stage.settleReply());
     ASSERT_EQ(stage.loadCount(), 2u) << vorntest::topAlertMessage().value_or("");
 
@@ -159,15 +163,22 @@ TEST(AccountLoginFlow, RegistrationCreatesTheAccountAndIsALogin) {
     EXPECT_EQ(stage.tarnu().historyUsers, nlohmann::json({{"newcomer", hash}}));
 }
 
-TEST(AccountLoginFlow, LogInAgainUsesTheSavedHashAndKeepsTheLoginType) {
-    AccountStage stage;
+TEST(AccountLoginFlow, AfterALogoutLogInAgainUsesTheSavedHashAndKeepsTheLoginType) {
     const std::string hash = md5Hex("guestpw");
+    AccountStage stage([&](platform::LaunchContext& context) {
+        context.userDefaults().set("sns_auth", "old");
+        context.userDefaults().set("sns_user", "guest 7");
+        context.userDefaults().set("cookie", "1");
+        context.userDefaults().set("dicUsers", nlohmann::json({{"guest 7", hash}}));
+        context.keychain().set("vnlogintype", "1");
+    });
     stage.accounts().addAccount("guest 7", hash);
-    stage.tarnu().saveHistoryUserInfo("guest 7", hash);
-    stage.tarnu().currentuser = "guest 7";
-    stage.client().context().keychain().set("vnlogintype", "1");
+    ASSERT_TRUE(stage.client().page().postMessage("vnLogout", nullptr));
+    stage.client().drain();
+    ASSERT_TRUE(stage.tarnu().historyLoginView && stage.tarnu().historyLoginView->isVisible());
+    ASSERT_TRUE(vorntest::isTextVisible("guest 7"));
 
-    stage.tarnu().historyLogin_click();
+    ASSERT_TRUE(vorntest::tapButton("登 录"));
     ASSERT_TRUE(stage.settleReply());
     ASSERT_EQ(stage.loadCount(), 2u) << vorntest::topAlertMessage().value_or("");
 

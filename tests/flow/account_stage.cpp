@@ -12,6 +12,9 @@ namespace flowtest {
 namespace {
 
 constexpr double kReplySeconds = 60;
+// The login-way buttons: the start screen's "other ways", then the account login among them.
+constexpr long kOtherWaysTag = 101;
+constexpr long kAccountLoginTag = 106;
 
 template <class T>
 std::vector<T*> viewsOfKind(platform::View& root) {
@@ -23,10 +26,11 @@ std::vector<T*> viewsOfKind(platform::View& root) {
 
 }  // namespace
 
-AccountStage::AccountStage()
+AccountStage::AccountStage(const std::function<void(platform::LaunchContext&)>& beforeStart)
     : server_(vorntest::standInOptions()),
       accounts_(maker::registerAccountEndpoints(server_)),
       client_({.connectTo = server_.connectTo()}) {
+    if (beforeStart) beforeStart(client_.context());
     client_.start();
     client_.page().finishNavigation();
     client_.drain();
@@ -35,6 +39,22 @@ AccountStage::AccountStage()
 }
 
 AccountStage::~AccountStage() = default;
+
+::testing::AssertionResult AccountStage::openAccountPanel() {
+    if (auto tapped = vorntest::tapTag(kOtherWaysTag); !tapped) return tapped;
+    if (auto tapped = vorntest::tapTag(kAccountLoginTag); !tapped) return tapped;
+    if (!tarnu().vnLoginView || !tarnu().vnLoginView->isVisible())
+        return ::testing::AssertionFailure() << "the account-login panel did not show";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult AccountStage::openRegistrationPanel() {
+    if (auto opened = openAccountPanel(); !opened) return opened;
+    if (auto tapped = vorntest::tapButton("普通注册"); !tapped) return tapped;
+    if (!tarnu().fastRegView || !tarnu().fastRegView->isVisible())
+        return ::testing::AssertionFailure() << "the registration panel did not show";
+    return ::testing::AssertionSuccess();
+}
 
 void AccountStage::fill(std::shared_ptr<platform::TextField>& field, const std::string& text) {
     if (!field) field = std::make_shared<platform::TextField>();

@@ -1,19 +1,22 @@
 #pragma once
 // The whole client against the stand-in account server, the game page loaded, the network flag up:
-// the stage for the account requests' flow tests. It fills the login forms' fields, waits for a
+// the stage for the account requests' flow tests. It leads the player to the panels, waits for a
 // request's reply to be handled, and reads what the player sees and what is stored.
 //
 //     AccountStage stage;
 //     stage.accounts().addAccount("player1", maker::md5Hex("secret"));
-//     stage.fill(stage.tarnu().txt_Name, "player1");
-//     stage.tarnu().login_click();
-//     stage.settle([&] { return stage.loadCount() == 2; });
+//     ASSERT_TRUE(stage.openAccountPanel());
+//     ASSERT_TRUE(vorntest::typeInto(*stage.tarnu().txt_Name, "player1"));
+//     ...
+//     ASSERT_TRUE(vorntest::tapButton("登 录"));
+//     ASSERT_TRUE(stage.settleReply());
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "maker/account_endpoints.h"
@@ -27,7 +30,8 @@ namespace flowtest {
 
 class AccountStage {
 public:
-    AccountStage();
+    // `beforeStart` puts stored state in place before the client starts.
+    explicit AccountStage(const std::function<void(platform::LaunchContext&)>& beforeStart = {});
     ~AccountStage();
     AccountStage(const AccountStage&) = delete;
     AccountStage& operator=(const AccountStage&) = delete;
@@ -37,7 +41,12 @@ public:
     vorntest::ClientLaunch& client() { return client_; }
     tarnuVc& tarnu() { return client_.tarnu(); }
 
-    // Types into the form's field; until the form builds its fields, one is put in its place.
+    // From the start screen, as a player taps: the other login ways, then the account login; and on
+    // from there to the name registration.
+    ::testing::AssertionResult openAccountPanel();
+    ::testing::AssertionResult openRegistrationPanel();
+
+    // Sets a form field's text in code (no panel needed), for the requests called directly.
     void fill(std::shared_ptr<platform::TextField>& field, const std::string& text);
     void setNetworkFlag(bool up);
 

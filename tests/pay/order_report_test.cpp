@@ -12,6 +12,7 @@
 #include "core/app_settings.h"
 #include "core/utils.h"
 #include "maker/account_server.h"
+#include "pay/pay_order_journal.h"
 #include "pay/pay_stage.h"
 #include "platform/launch_context.h"
 
@@ -186,7 +187,7 @@ TEST(OrderReport, OrderDataComesFromTheCopyWhenThePaymentLostIt) {
     EXPECT_EQ(credits[0].goodId, "60");
     EXPECT_EQ(credits[0].ext, "e");
     // The copy goes with the finished transaction.
-    EXPECT_FALSE(stage.app().context().userDefaults().object("vornPayOrders"));
+    EXPECT_FALSE(stage.app().context().userDefaults().object(pay::PayOrderJournal::kDefaultsKey));
 }
 
 TEST(OrderReport, APaidTransactionWithoutUsableOrderDataStaysUnfinished) {
@@ -197,7 +198,7 @@ TEST(OrderReport, APaidTransactionWithoutUsableOrderDataStaysUnfinished) {
         {"no order data", std::nullopt},
         {"not an object", "[\"gems\"]"},
         {"no game id", R"({"price": 6, "pid": "com.vorn.tarnu.gems60"})"},
-        {"game id \"(null)\"", R"({"price": 6, "pid": "com.vorn.tarnu.gems60", "gid": "(null)", "sid": "7"})"},
+        {"game id \"(null)\"", R"x({"price": 6, "pid": "com.vorn.tarnu.gems60", "gid": "(null)", "sid": "7"})x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

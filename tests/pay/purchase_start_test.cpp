@@ -1,12 +1,14 @@
 // The start of a purchase: the checks before the product request, the request's answers, the
 // payment and the order data it carries, the HUD, the queue check for an unreported purchase, and
 // what each transaction state makes of an update.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "pay/pay_order_journal.h"
 #include "pay/pay_stage.h"
 #include "platform/hud.h"
 #include "support/view_queries.h"
@@ -199,7 +201,7 @@ TEST(PurchaseStart, EndedTransactionsOtherThanPurchasedAreFinishedUntold) {
     EXPECT_TRUE(stage.told().errors.empty());
     EXPECT_TRUE(stage.told().successes.empty());
     // The cancelled payment's order copy went with it.
-    EXPECT_EQ(stage.app().context().userDefaults().object("vornPayOrders")->size(), 1u);
+    EXPECT_EQ(stage.app().context().userDefaults().object(pay::PayOrderJournal::kDefaultsKey)->size(), 1u);
 }
 
 TEST(PurchaseStart, FailuresWithoutMessageOrListenerStillHideTheHud) {
@@ -213,7 +215,7 @@ TEST(PurchaseStart, FailuresWithoutMessageOrListenerStillHideTheHud) {
     stage.drain();
     ASSERT_EQ(showingHuds(stage.window()), 1u);
     stage.pay().payErrorinfo(std::nullopt, -7);
-    EXPECT_EQ(stage.told().errors, std::vector<json>{json{{"status", "-7"}}});
+    EXPECT_EQ(stage.told().errors, (std::vector<json>{json{{"status", "-7"}}}));
     EXPECT_EQ(showingHuds(stage.window()), 0u);
 
     SuccessOnly quiet;

@@ -3,7 +3,10 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/desktop_url_opener.h"
+#include "platform/gtk/picture_folder.h"
+#include "platform/gtk/view_geometry.h"
 #include "platform/gtk/window_snapshot.h"
+#include "platform/window.h"
 
 namespace platform::gtk {
 
@@ -16,7 +19,12 @@ constexpr double kFrameWaitSeconds = 2;
 
 DesktopSession::DesktopSession(DesktopOptions options, const std::string& title)
     : window_(std::make_unique<GtkWindowHost>(title)) {
-    context_ = std::make_unique<LaunchContext>(makeDesktopParts(std::move(options)));
+    LaunchContext::Parts parts = makeDesktopParts(std::move(options));
+    parts.drawPicture = [this](View& view) { return pictureOf(view); };
+    parts.keepPicture = [this](const Picture& picture) {
+        return !picture.png.empty() && savePicture(picture.png, pictureFolder_).has_value();
+    };
+    context_ = std::make_unique<LaunchContext>(std::move(parts));
     // The window is the screen; one pixel per point.
     context_->mainScreen().setSize(window_->size());
     context_->mainScreen().setScale(1);
@@ -46,6 +54,14 @@ void DesktopSession::run() {
 void DesktopSession::quit() {
     quit_ = true;
     g_main_context_wakeup(nullptr);
+}
+
+std::string DesktopSession::pictureOf(const View& view) {
+    // Taken at once, inside the caller: the loop must not run here, so a view whose layout is
+    // still pending gives no pixels (the album keeps the picture's texts all the same).
+    if (!renderer_ || view.window() != context_->application().keyWindow()) return {};
+    renderer_->refresh();
+    return platform::gtk::snapshotPng(GTK_WIDGET(window_->overlay()), windowFrameOf(view)).value_or("");
 }
 
 std::optional<std::string> DesktopSession::snapshotPng() {

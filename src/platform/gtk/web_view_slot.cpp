@@ -67,6 +67,9 @@ void WebViewSlot::detach() {
 void WebViewSlot::onLoadChanged(void* widget, int event, void* data) {
     auto* self = static_cast<WebViewSlot*>(data);
     if (event != WEBKIT_LOAD_FINISHED || !self->finished_) return;
+    // The engine also finishes a load that failed; only one that got an answer counts.
+    WebKitWebResource* page = webkit_web_view_get_main_resource(WEBKIT_WEB_VIEW(widget));
+    if (!page || !webkit_web_resource_get_response(page)) return;
     const gchar* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(widget));
     self->finished_(uri ? uri : "");
 }

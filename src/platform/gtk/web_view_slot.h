@@ -24,7 +24,8 @@ public:
 
     // Takes the first desktop web view of the window's tree, then follows its frame and visibility.
     void sync(const Window* window);
-    // Called with the page's address each time a load of the shown web view finishes.
+    // Called with the page's address each time a load of the shown web view finishes (not when it
+    // failed).
     void onLoadFinished(std::function<void(const std::string& url)> finished) { finished_ = std::move(finished); }
     std::shared_ptr<GtkWebView> webView() const { return shown_.lock(); }
 

@@ -4,7 +4,7 @@
 
 namespace platform::gtk {
 
-std::optional<std::string> snapshotPng(GtkWidget* widget) {
+std::optional<std::string> snapshotPng(GtkWidget* widget, std::optional<Rect> area) {
     if (!gtk_widget_get_mapped(widget)) return std::nullopt;
     const int width = gtk_widget_get_width(widget), height = gtk_widget_get_height(widget);
     GtkNative* native = gtk_widget_get_native(widget);
@@ -20,7 +20,10 @@ std::optional<std::string> snapshotPng(GtkWidget* widget) {
     gtk_snapshot_translate(snapshot, &origin);
     gtk_widget_snapshot_child(parent, widget, snapshot);
     GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    const graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    const Rect part = area.value_or(Rect(0, 0, width, height));
+    if (part.width() < 1 || part.height() < 1) return std::nullopt;
+    const graphene_rect_t viewport = GRAPHENE_RECT_INIT(static_cast<float>(part.x()), static_cast<float>(part.y()),
+                                                        static_cast<float>(part.width()), static_cast<float>(part.height()));
     if (!node) {
         const GdkRGBA nothing = {0, 0, 0, 0};  // nothing drawn: a clear picture
         node = gsk_color_node_new(&nothing, &viewport);
