@@ -261,7 +261,9 @@ TEST(HBRSAHandler, NoFileIsMadeOrOpenedDuringATextImport) {
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
     setenv("TMPDIR", temporary.path().c_str(), 1);
     {
-        CreationWatch watch({temporary.path(), std::filesystem::temp_directory_path(), std::filesystem::current_path()});
+        // Only this test writes into its own temporary directory; other test processes share the
+        // working directory, so that one cannot be watched here.
+        CreationWatch watch({temporary.path(), std::filesystem::temp_directory_path()});
         HBRSAHandler handler;
         EXPECT_TRUE(handler.importKeyWithType(HBRSAHandler::Private, pairA().privateBase64));
         EXPECT_TRUE(handler.importKeyWithType(HBRSAHandler::Public, pairA().publicBase64));
