@@ -97,7 +97,8 @@ std::optional<JournalEntry> PayOrderJournal::entryFor(const platform::PaymentTra
 
 void PayOrderJournal::forget(const std::string& transactionIdentifier) {
     std::vector<JournalEntry> all = entries();
-    const auto removed = std::erase_if(all, [&](const JournalEntry& e) { return e.transaction == transactionIdentifier; });
+    const auto removed =
+        std::erase_if(all, [&](const JournalEntry& e) { return e.transaction == transactionIdentifier; });
     if (removed > 0) save(all);
 }
 

@@ -119,7 +119,8 @@ TEST(PayOrderSubmitFlow, LookupAnswersOtherThanAProductShowAlerts) {
         {"unknown product", unknownProduct, [](PurchaseStage&) {}, {"提示", "商品不存在", {"我知道了"}}},
         {"refused without info", PurchaseStage::pagePayInfo(),
          [](PurchaseStage& s) {
-             s.server().handle(maker::kProductLookupPath, [](const auto&) { return maker::Reply::json({{"status", 0}}); });
+             s.server().handle(maker::kProductLookupPath,
+                               [](const auto&) { return maker::Reply::json({{"status", 0}}); });
          },
          {"提示", std::nullopt, {"我知道了"}}},
         {"no answer", PurchaseStage::pagePayInfo(),

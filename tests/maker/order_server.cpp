@@ -36,8 +36,9 @@ std::optional<std::string> base64DecodeStrict(const std::string& text) {
         if (!alphabet && !padding) return std::nullopt;
     }
     std::string bytes(text.size() / 4 * 3 + 1, '\0');
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int written =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (written < 0) return std::nullopt;
     std::size_t size = static_cast<std::size_t>(written);
     // The decoder counts padding as zero bytes.
@@ -133,7 +134,8 @@ Reply OrderServer::appleOrder(const RecordedRequest& request) {
         if (fixedAnswer_) return Reply::json(*fixedAnswer_);
         // A transaction reported again is answered as before and not credited twice.
         for (const OrderCredit& earlier : credits_)
-            if (earlier.unii == unii) return Reply::json({{"status", 1}, {"info", "订单已处理"}, {"data", earlier.orderNumber}});
+            if (earlier.unii == unii)
+                return Reply::json({{"status", 1}, {"info", "订单已处理"}, {"data", earlier.orderNumber}});
         credit = {nextOrderNumber_++,          unii,
                   buyer,                       *fieldValue(form, "pid"),
                   *fieldValue(form, "amount"), *fieldValue(form, "gameid"),

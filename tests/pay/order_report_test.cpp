@@ -19,6 +19,7 @@
 using maker::Fault;
 using nlohmann::json;
 using paytest::PayStage;
+using platform::TransactionState;
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST(OrderReport, APaidTransactionWithoutUsableOrderDataStaysUnfinished) {
         SCOPED_TRACE(c.name);
         PayStage stage;
         const std::string unii =
-            stage.payments().deliverStoreTransaction({paytest::kGems, 1, c.userName}, platform::TransactionState::Purchased);
+            stage.payments().deliverStoreTransaction({paytest::kGems, 1, c.userName}, TransactionState::Purchased);
         stage.drain();
         EXPECT_EQ(stage.told().errors, std::vector<json>{errorInfo("-1", kProductMismatch)});
         EXPECT_TRUE(stage.orderReports().empty());
@@ -217,7 +218,7 @@ TEST(OrderReport, AMismatchedProductIsToldAndStillReported) {
     PayStage stage;
     const std::string unii = stage.payments().deliverStoreTransaction(
         {paytest::kGems, 1, R"({"price": 30, "pid": "com.vorn.tarnu.gems300", "gid": "117", "sid": "7"})"},
-        platform::TransactionState::Purchased);
+        TransactionState::Purchased);
     stage.drain();
     EXPECT_EQ(stage.told().errors, std::vector<json>{errorInfo("-1", kProductMismatch)});
     EXPECT_EQ(stage.told().successes, std::vector<std::int64_t>{1});

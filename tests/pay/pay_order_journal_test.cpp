@@ -20,7 +20,8 @@ class JournalTest : public ::testing::Test {
 protected:
     PayOrderJournal journal() { return PayOrderJournal(app.context().userDefaults()); }
     platform::PaymentQueue& queue() { return app.context().paymentQueue(); }
-    std::shared_ptr<platform::PaymentTransaction> purchase(const std::string& product, std::optional<std::string> user) {
+    std::shared_ptr<platform::PaymentTransaction> purchase(const std::string& product,
+                                                           std::optional<std::string> user) {
         app.controls().payments().setNextPaymentOutcome(std::nullopt);
         queue().addPayment({product, 1, std::move(user)});
         return queue().transactions().back();

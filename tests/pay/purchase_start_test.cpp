@@ -53,8 +53,9 @@ TEST(PurchaseStart, ThePaymentCarriesTheOrderData) {
     ASSERT_EQ(stage.payments().productRequests(), (std::vector<std::vector<std::string>>{{paytest::kGems}}));
     ASSERT_EQ(stage.payments().presentedPayments().size(), 1u);
     EXPECT_EQ(stage.payments().presentedPayments()[0].productIdentifier, paytest::kGems);
-    EXPECT_EQ(orderDataOfPayments(stage)[0],
-              json({{"price", 6}, {"pid", paytest::kGems}, {"gid", "117"}, {"sid", "7"}, {"goodid", 60}, {"ext", "x"}}));
+    const json expected = {{"price", 6}, {"pid", paytest::kGems}, {"gid", "117"},
+                           {"sid", "7"},  {"goodid", 60},          {"ext", "x"}};
+    EXPECT_EQ(orderDataOfPayments(stage)[0], expected);
     EXPECT_EQ(stage.pay().price(), "6");
     EXPECT_TRUE(stage.told().errors.empty());
 }
@@ -111,8 +112,9 @@ TEST(PurchaseStart, TheProductIsChosenByItsExactIdentifier) {
     EXPECT_EQ(showingHuds(stage.window()), 0u);
 
     // The same identifier twice: the last one is bought.
-    stage.payments().answerProductRequestsWith(
-        {{{.productIdentifier = paytest::kGems, .price = "6"}, {.productIdentifier = paytest::kGems, .price = "8"}}, {}});
+    stage.payments().answerProductRequestsWith({{{.productIdentifier = paytest::kGems, .price = "6"},
+                                                 {.productIdentifier = paytest::kGems, .price = "8"}},
+                                                {}});
     stage.startPurchase(PayStage::payInfo());
     ASSERT_EQ(orderDataOfPayments(stage).size(), 1u);
     EXPECT_EQ(orderDataOfPayments(stage)[0]["price"], 8);
