@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t kAccountLoginType = 2;
 
 std::string textOf(const std::shared_ptr<platform::TextField>& field) { return field ? field->text() : std::string(); }
 
@@ -45,11 +44,6 @@ void tarnuVc::mobile_reg_click() {
 
 void tarnuVc::mobileRegSucceeded(const platform::HttpResponse& reply, const std::string& userName,
                                  const std::string& passwordHash) {
-    const std::optional<account::AcceptedLogin> login = account::acceptLogin(*this, reply);
-    if (!login) return;
-    gotbbsLoginWithCookies(login->cookies);
-    setLogintype(kAccountLoginType);
-    currentuser = userName;
-    saveHistoryUserInfo(currentuser, passwordHash);
-    gotogame();
+    // A phone registration ends like an account login.
+    loginSucceeded(reply, userName, passwordHash);
 }
