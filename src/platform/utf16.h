@@ -13,7 +13,12 @@ struct Character {
     std::size_t byteLength = 0;
     std::size_t units = 0;       // 1, or 2 for a character above U+FFFF
     char32_t codePoint = 0;      // U+FFFD for a broken byte
+    bool broken = false;         // a byte that starts no well-formed sequence
 };
+
+// The character starting at `pos` (pos < utf8.size()): a well-formed sequence, or one broken byte.
+// Overlong forms, encoded surrogates and values above U+10FFFF are broken.
+Character characterAt(std::string_view utf8, std::size_t pos);
 
 // The characters of a UTF-8 text, in order.
 std::vector<Character> characters(std::string_view utf8);
