@@ -116,6 +116,11 @@ TEST_F(RendererTest, ImagesButtonsAndTextAreDrawnWhereTheyStand) {
     centred->setContentMode(platform::ContentMode::Center);
     root().addSubview(centred);
 
+    // An image drawn in memory (no file) shows as well.
+    auto drawn = std::make_shared<platform::ImageView>(Rect(250, 100, 60, 60));
+    drawn->setImage(platform::Image::fromData(solidPng(30, kGreen)));
+    root().addSubview(drawn);
+
     auto button = std::make_shared<platform::Button>(Rect(150, 10, 200, 60));
     button->setBackgroundImage(image);
     button->setTitle("登 录");
@@ -133,6 +138,7 @@ TEST_F(RendererTest, ImagesButtonsAndTextAreDrawnWhereTheyStand) {
     EXPECT_TRUE(picture.at(105, 55).near(kMagenta)) << "scaled to fill the view";
     EXPECT_TRUE(picture.at(60, 150).near(kMagenta)) << "centred at its size";
     EXPECT_TRUE(picture.at(25, 150).near(kWhite)) << "nothing beside a centred image";
+    EXPECT_TRUE(picture.at(280, 130).near(kGreen)) << "the image drawn in memory";
     EXPECT_TRUE(picture.at(155, 15).near(kMagenta)) << "the button's background image";
     EXPECT_GT(darkPixels(picture, Rect(150, 10, 200, 60)), 50) << "the button's title";
     const int labelInk = darkPixels(picture, Rect(10, 300, 355, 60));

@@ -1,8 +1,11 @@
 #pragma once
-// Pixels of the bundle's images for drawing: each image file is decoded once and kept for the
-// window's life (the bundle is small and fixed).
+// Pixels of images for drawing. Each bundle file is decoded once and kept for the window's life
+// (the bundle is small and fixed); an image drawn in memory is decoded once and kept while some
+// view still holds it.
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <string>
 
 #include "platform/image.h"
 
@@ -17,12 +20,18 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The decoded file of `image`; nullptr for an image without a file or one that cannot be decoded
-    // (told once in the log).
+    // The decoded pixels of `image`; nullptr for one that cannot be decoded (told once in the log).
     GdkTexture* texture(const Image& image);
 
 private:
+    GdkTexture* fileTexture(const std::filesystem::path& file);
+    GdkTexture* dataTexture(const std::shared_ptr<const std::string>& data);
+    // Drops the in-memory images no one but the cache holds any more.
+    void dropUnusedData();
+
     std::map<std::filesystem::path, GdkTexture*> textures_;  // nullptr: failed before
+    // Keyed by the bytes the image shares; holding them keeps the key from being reused.
+    std::map<std::shared_ptr<const std::string>, GdkTexture*> dataTextures_;
 };
 
 }  // namespace platform::gtk
