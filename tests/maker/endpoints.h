@@ -19,8 +19,8 @@ void registerImageEndpoints(StandInServer& server);
 
 // The account server's login endpoints: registerAccountEndpoints in account_endpoints.h.
 // WeChat's access-token service: registerWeChatTokenEndpoint in wechat_token_endpoint.h.
-// The guest login, the SMS code and the phone registration: registerGuestAndPhoneEndpoints in
-// guest_phone_endpoints.h, over the same accounts.
+// The guest login, the SMS code and the phone registration, and the codes sent for the sample page
+// to show: registerGuestAndPhoneEndpoints in guest_phone_endpoints.h, over the same accounts.
 // The purchase's product lookup, order report and sandbox receipt check: registerOrderEndpoints in
 // order_endpoints.h.
 

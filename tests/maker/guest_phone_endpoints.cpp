@@ -1,5 +1,7 @@
 #include "maker/guest_phone_endpoints.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/app_settings.h"
 #include "maker/stand_in_server.h"
 
@@ -14,6 +16,14 @@ GuestAndPhoneServers registerGuestAndPhoneEndpoints(StandInServer& server, std::
     server.handle(kSendSmsPath, [sms = servers.sms](const RecordedRequest& request) { return sms->sendSms(request); });
     server.handle(kMobileRegPath, [sms = servers.sms](const RecordedRequest& request) {
         return sms->mobileRegVorn(request);
+    });
+    server.handle(kSmsCodesPath, [sms = servers.sms](const RecordedRequest&) {
+        nlohmann::json codes = nlohmann::json::array();
+        for (const SmsServer::WaitingCode& sent : sms->latestCodes(kSmsCodesShown))
+            codes.push_back({{"smsid", sent.smsId}, {"mobile", sent.mobile}, {"code", sent.code}});
+        Reply reply = Reply::json({{"codes", codes}});
+        reply.header("Cache-Control", "no-store");
+        return reply;
     });
     return servers;
 }

@@ -51,11 +51,13 @@ int main(int argc, char** argv) {
 
     try {
         maker::StandInServer server(options);
-        // The demo player reads the SMS code here instead of on a phone.
+        // The demo player reads the SMS code here, or on the sample game page, instead of on a phone.
         maker::registerGuestAndPhoneEndpoints(server, maker::registerAccountEndpoints(server))
             .sms->onCodeSent([](const std::string& mobile, std::int64_t smsId, const std::string& code) {
-                std::fprintf(stderr, "vorn-maker: SMS code for %s: %s (sms id %lld)\n", mobile.c_str(), code.c_str(),
-                             static_cast<long long>(smsId));
+                std::fprintf(stderr,
+                             "vorn-maker: SMS code for %s: %s (sms id %lld); also under \"SMS codes\" at the top of "
+                             "the sample game page once logged in, and at %s\n",
+                             mobile.c_str(), code.c_str(), static_cast<long long>(smsId), maker::kSmsCodesPath);
             });
         // Each credited purchase, so that the demo player sees the order arrive.
         maker::registerOrderEndpoints(server)->onCredit([](const maker::OrderCredit& credit) {
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
                          credit.serverId.c_str());
         });
         server.onRequest([](const maker::RecordedRequest& request) {
+            if (request.path == maker::kSmsCodesPath) return;  // the sample page asks every few seconds
             std::fprintf(stderr, "vorn-maker: %s %s %s\n", request.scheme.c_str(), request.method.c_str(),
                          request.path.c_str());
         });

@@ -50,6 +50,15 @@ std::optional<std::string> SmsServer::codeFor(std::int64_t smsId) const {
     return found->second.code;
 }
 
+std::vector<SmsServer::WaitingCode> SmsServer::latestCodes(std::size_t count) const {
+    std::lock_guard lock(mutex_);
+    std::vector<WaitingCode> latest;
+    // Ids rise with each code sent.
+    for (auto sent = codes_.rbegin(); sent != codes_.rend() && latest.size() < count; ++sent)
+        latest.push_back({sent->first, sent->second.mobile, sent->second.code});
+    return latest;
+}
+
 Reply SmsServer::sendSms(const RecordedRequest& request) {
     const FieldList form = request.form();
     const std::optional<std::string> mobile = fieldValue(form, "mobile");

@@ -3,6 +3,7 @@
 // (a form signed with the MD5 of the number and the time, no key) "sends" a six-digit code and
 // answers its SMS id; a registration with that id, the code, the number as user name and a password
 // hash makes the account and logs it in. Thread-safe.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "maker/account_server.h"
 
@@ -35,6 +37,16 @@ public:
 
     // The code kept under the id; nullopt when there is none (any more).
     std::optional<std::string> codeFor(std::int64_t smsId) const;
+
+    // The codes still waiting for their registration, newest first, at most `count`: what the demo's
+    // sample page shows in place of a phone.
+    struct WaitingCode {
+        std::int64_t smsId = 0;
+        std::string mobile;
+        std::string code;
+        bool operator==(const WaitingCode&) const = default;
+    };
+    std::vector<WaitingCode> latestCodes(std::size_t count) const;
 
 private:
     struct SentCode {

@@ -11,6 +11,7 @@
 #include "platform/compose_view_controller.h"
 #include "platform/headless/headless_social_apps.h"
 #include "support/headless_launch.h"
+#include "support/opened_urls.h"
 #include "support/test_window.h"
 
 using platform::ComposeResult;
@@ -19,13 +20,7 @@ using platform::SocialApp;
 
 namespace {
 
-struct OpenedUrls : platform::ApplicationDelegate {
-    std::vector<std::string> urls;
-    bool openURL(platform::Application&, const std::string& url, const std::string&) override {
-        urls.push_back(url);
-        return true;
-    }
-};
+using vorntest::OpenedUrls;
 
 TEST(HeadlessSocialApps, TheDevicesAppsHoldAcrossRelaunches) {
     vorntest::HeadlessLaunch app;

@@ -4,8 +4,10 @@
 
 #include "platform/gtk/desktop_url_opener.h"
 #include "platform/gtk/picture_folder.h"
+#include "platform/gtk/sandbox_store.h"
 #include "platform/gtk/view_geometry.h"
 #include "platform/gtk/window_snapshot.h"
+#include "platform/store_catalogue.h"
 #include "platform/window.h"
 
 namespace platform::gtk {
@@ -19,11 +21,18 @@ constexpr double kFrameWaitSeconds = 2;
 
 DesktopSession::DesktopSession(DesktopOptions options, const std::string& title)
     : window_(std::make_unique<GtkWindowHost>(title)) {
+    std::optional<std::vector<Product>> storeProducts = std::move(options.storeProducts);
     LaunchContext::Parts parts = makeDesktopParts(std::move(options));
+    if (!storeProducts) storeProducts = loadStoreCatalogue(parts.resourceDir / kStoreCatalogueFile);
+    parts.store =
+        std::make_unique<SandboxStore>(*parts.runLoop, std::move(*storeProducts), GTK_WINDOW(window_->window()));
     parts.drawPicture = [this](View& view) { return pictureOf(view); };
     parts.keepPicture = [this](const Picture& picture) {
         return !picture.png.empty() && savePicture(picture.png, pictureFolder_).has_value();
     };
+    auto socialApps = std::make_shared<DesktopSocialApps>(window_->window());
+    socialApps_ = socialApps.get();
+    parts.socialApps = std::move(socialApps);
     context_ = std::make_unique<LaunchContext>(std::move(parts));
     // The window is the screen; one pixel per point.
     context_->mainScreen().setSize(window_->size());

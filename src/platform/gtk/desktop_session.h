@@ -1,7 +1,8 @@
 #pragma once
 // One launch of the client on the desktop: the launch context of the desktop backend, the window
 // the size of the phone's screen with the web widget and the rendered view tree over it, the
-// hand-over of addresses to other programs, and the photo album's pictures. The program and the desktop tests build it the same way.
+// hand-over of addresses to other programs, the photo album's pictures, and the sandbox store
+// whose purchase sheets come up over the window. The program and the desktop tests build it the same way.
 //
 //     DesktopSession session(options);   // GTK initialised, context current
 //     session.context().application().setDelegate(delegate);
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/gtk/desktop_social_apps.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_window_host.h"
 #include "platform/gtk/picture_folder.h"
@@ -31,6 +33,8 @@ public:
     ViewRenderer& renderer() { return *renderer_; }
     // The web view on screen; nullptr before the tree has one.
     std::shared_ptr<GtkWebView> webView() const { return renderer_->webSlot().webView(); }
+    // The dialogs that stand in for the other apps.
+    DesktopSocialApps& socialApps() { return *socialApps_; }
 
     // Where the photo album saves (default: the player's pictures folder).
     void setPictureFolder(std::filesystem::path folder) { pictureFolder_ = std::move(folder); }
@@ -50,6 +54,7 @@ private:
 
     std::unique_ptr<GtkWindowHost> window_;
     std::unique_ptr<LaunchContext> context_;
+    DesktopSocialApps* socialApps_ = nullptr;  // owned by the launch
     std::unique_ptr<ViewRenderer> renderer_;
     std::filesystem::path pictureFolder_ = pictureFolder();
     bool quit_ = false;

@@ -1,10 +1,13 @@
 #pragma once
 // The desktop backend, picked in one place: what a desktop launch is made of.
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/gtk_web_view.h"
 #include "platform/launch_context.h"
+#include "platform/store_product.h"
 
 namespace platform::gtk {
 
@@ -15,6 +18,7 @@ struct DesktopOptions {
     std::string keychainService = "vorn-tarnu";
     HttpTransportOptions http;
     DesktopWebOptions web;              // the cookie domain comes from the settings record
+    std::optional<std::vector<Product>> storeProducts;  // nullopt: the bundle's StoreCatalogue.json
 };
 
 // Initialises GTK on the calling thread, which becomes the main thread. False without a display.

@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/headless/headless_store.h"
 #include "platform/launch_context.h"
+#include "platform/store_catalogue.h"
 
 namespace platform::headless {
 
@@ -63,15 +64,7 @@ ProductsResult HeadlessPaymentControls::productAnswerFor(const std::vector<std::
     case ProductMode::Catalogue:
     case ProductMode::Hold: break;
     }
-    ProductsResponse response;
-    for (const Product& product : catalogue_)
-        if (std::find(identifiers.begin(), identifiers.end(), product.productIdentifier) != identifiers.end())
-            response.products.push_back(product);
-    for (const std::string& identifier : identifiers)
-        if (std::none_of(catalogue_.begin(), catalogue_.end(),
-                         [&](const Product& p) { return p.productIdentifier == identifier; }))
-            response.invalidProductIdentifiers.push_back(identifier);
-    return response;
+    return answerFromCatalogue(catalogue_, identifiers);
 }
 
 std::optional<PaymentOutcome> HeadlessPaymentControls::takeNextOutcome() {

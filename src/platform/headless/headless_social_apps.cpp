@@ -4,16 +4,12 @@
 #include <variant>
 
 #include "platform/launch_context.h"
+#include "platform/social_answers.h"
 #include "platform/window.h"
 
 namespace platform::headless {
 
 namespace {
-
-// The bundle identifiers the apps announce themselves with when they open the application.
-constexpr const char* kWeChatSource = "com.tencent.xin";
-constexpr const char* kQqSource = "com.tencent.mqq";
-constexpr const char* kWeiboSource = "com.sina.weibo";
 
 std::size_t indexOf(SocialApp app) { return static_cast<std::size_t>(app); }
 
@@ -72,14 +68,6 @@ const R* HeadlessSocialApps::takeWeChat() {
     return nullptr;
 }
 
-bool HeadlessSocialApps::returnToApplication(const std::string& url, const std::string& sourceApplication) {
-    if (url.empty() || !LaunchContext::exists()) return false;
-    LaunchContext::current().runLoop().post([url, sourceApplication] {
-        LaunchContext::current().application().handleIncomingURL(url, sourceApplication);
-    });
-    return true;
-}
-
 bool HeadlessSocialApps::grantWeChatLogin(const std::string& code) { return answerWeChatLogin(kWeChatSuccess, code); }
 
 bool HeadlessSocialApps::refuseWeChatLogin(int errCode) { return answerWeChatLogin(errCode, std::nullopt); }
@@ -87,44 +75,37 @@ bool HeadlessSocialApps::refuseWeChatLogin(int errCode) { return answerWeChatLog
 bool HeadlessSocialApps::answerWeChatLogin(int errCode, std::optional<std::string> code) {
     if (!LaunchContext::exists()) return false;
     const auto* request = takeWeChat<WeChatAuthRequest>();
-    if (!request) return false;
-    const WeChatResponse response = WeChatAuthResponse{errCode, std::move(code), request->state};
-    return returnToApplication(LaunchContext::current().weChat().responseUrl(response), kWeChatSource);
+    return request && answerWeChatAuth(*request, errCode, std::move(code));
 }
 
 bool HeadlessSocialApps::answerWeChatShare(int errCode) {
     if (!LaunchContext::exists() || !takeWeChat<WeChatSendMessageRequest>()) return false;
-    const WeChatResponse response = WeChatSendMessageResponse{errCode};
-    return returnToApplication(LaunchContext::current().weChat().responseUrl(response), kWeChatSource);
+    return answerWeChatMessage(errCode);
 }
 
 bool HeadlessSocialApps::grantQqLogin(const std::string& openId, const std::string& accessToken) {
     if (!LaunchContext::exists() || !take(qqAuthorize_)) return false;
-    return returnToApplication(LaunchContext::current().qq().loginResponseUrl({0, openId, accessToken}), kQqSource);
+    return answerQqLogin({0, openId, accessToken});
 }
 
 bool HeadlessSocialApps::refuseQqLogin(int ret) {
     if (!LaunchContext::exists() || !take(qqAuthorize_)) return false;
-    return returnToApplication(LaunchContext::current().qq().loginResponseUrl({ret, std::nullopt, std::nullopt}),
-                               kQqSource);
+    return answerQqLogin({ret, std::nullopt, std::nullopt});
 }
 
 bool HeadlessSocialApps::answerQqShare(const std::string& result) {
     if (!LaunchContext::exists() || !take(qqShare_)) return false;
-    const QqShareResponse response{kQqResponseSendMessage, result, std::nullopt};
-    return returnToApplication(LaunchContext::current().qq().shareResponseUrl(response), kQqSource);
+    return platform::answerQqShare(result);
 }
 
 bool HeadlessSocialApps::grantWeiboLogin(const std::string& userID, const std::string& accessToken) {
     if (!LaunchContext::exists() || !take(weibo_)) return false;
-    const WeiboResponse response = WeiboAuthorizeResponse{kWeiboStatusSuccess, userID, accessToken};
-    return returnToApplication(LaunchContext::current().weibo().responseUrl(response), kWeiboSource);
+    return answerWeiboAuthorize({kWeiboStatusSuccess, userID, accessToken});
 }
 
 bool HeadlessSocialApps::refuseWeiboLogin(int statusCode) {
     if (!LaunchContext::exists() || !take(weibo_)) return false;
-    const WeiboResponse response = WeiboAuthorizeResponse{statusCode, std::nullopt, std::nullopt};
-    return returnToApplication(LaunchContext::current().weibo().responseUrl(response), kWeiboSource);
+    return answerWeiboAuthorize({statusCode, std::nullopt, std::nullopt});
 }
 
 bool HeadlessSocialApps::finishComposer(ComposeResult result) {

@@ -85,8 +85,6 @@ private:
     template <class T>
     static const T* take(Record<T>& record);
     bool answerWeChatLogin(int errCode, std::optional<std::string> code);
-    // Opens the running application with `url` in a task; false without a launch or address.
-    static bool returnToApplication(const std::string& url, const std::string& sourceApplication);
 
     bool installed_[3] = {false, false, false};
     bool composerAvailable_ = false;

@@ -1,0 +1,90 @@
+// The desktop's stand-ins of the other apps: one dialog at a time over the client's window, each
+// answer back in the application as the SDK's response address, and a closed dialog is a cancel.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "platform/gtk/desktop_session.h"
+#include "social_dialog_press.h"
+#include "support/opened_urls.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using vorntest::OpenedUrls;
+
+class SocialAppDialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(platform::gtk::initializeDesktop()) << "no display"; }
+
+    SocialAppDialogs() {
+        platform::gtk::DesktopOptions options;
+        options.storageDir = storage.path();
+        options.keychainService = "vorn-tarnu-desktop-test";
+        session = std::make_unique<platform::gtk::DesktopSession>(std::move(options), "social apps test");
+        session->context().application().setDelegate(opened);
+        session->present();
+        session->context().weChat().registerApp("wx0123456789abcdef", "VornTarnu");
+    }
+
+    platform::gtk::DesktopSocialApps& apps() { return session->socialApps(); }
+    platform::gtk::SocialAppDialog& dialog() { return *apps().openDialog(); }
+    ::testing::AssertionResult press(const std::string& title) {
+        return desktoptest::pressDialogButton(apps(), session->context().runLoop(), title);
+    }
+    std::string dialogTitle() { return gtk_window_get_title(GTK_WINDOW(dialog().window())); }
+
+    vorntest::TempDir storage{"vorn-desktop"};
+    std::shared_ptr<OpenedUrls> opened = std::make_shared<OpenedUrls>();
+    std::unique_ptr<platform::gtk::DesktopSession> session;
+};
+
+TEST_F(SocialAppDialogs, RequestsWaitTheirTurnAndEachAnswerReturnsToTheApplication) {
+    platform::LaunchContext& launch = session->context();
+    ASSERT_TRUE(launch.weChat().isWXAppInstalled());
+    auto qqLogin = std::make_unique<platform::QqOAuth>(launch.qq(), "100200300", nullptr);
+    ASSERT_TRUE(launch.weChat().sendReq(platform::WeChatAuthRequest{"snsapi_userinfo", "s1"}));
+    platform::WeChatSendMessageRequest moments;
+    moments.scene = platform::kWeChatSceneTimeline;
+    moments.message = {"<b>Title</b>", "Desc", nullptr, "http://www.vorn.localhost/?a=1&b=2"};
+    ASSERT_TRUE(launch.weChat().sendReq(moments));
+    ASSERT_EQ(launch.qq().sendNews({"http://l/", "QQ title", "QQ desc", "http://l/i.png"}), platform::kQqSendSent);
+
+    ASSERT_NE(apps().openDialog(), nullptr);
+    EXPECT_EQ(apps().waitingCount(), 2u);
+    EXPECT_EQ(dialogTitle(), "WeChat");
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialog().window())), GTK_WINDOW(session->window().window()));
+    EXPECT_EQ(dialog().texts(), (std::vector<std::string>{"authorize", "scope: snsapi_userinfo"}));
+    ASSERT_TRUE(press("grant"));
+
+    ASSERT_NE(apps().openDialog(), nullptr) << "the next request shows once the first is answered";
+    EXPECT_EQ(dialog().texts(), (std::vector<std::string>{"share to moments", "title: <b>Title</b>", "description: Desc",
+                                                          "link: http://www.vorn.localhost/?a=1&b=2"}))
+        << "shown as plain text";
+    ASSERT_TRUE(press("send"));
+
+    ASSERT_NE(apps().openDialog(), nullptr);
+    EXPECT_EQ(dialogTitle(), "QQ");
+    EXPECT_EQ(dialog().texts().front(), "share to QQ");
+    gtk_window_close(GTK_WINDOW(dialog().window()));  // the player closes it: a cancel
+    EXPECT_EQ(apps().openDialog(), nullptr);
+
+    ASSERT_TRUE(launch.runLoop().runUntil([&] { return opened->urls.size() >= 3; }, 30));
+    EXPECT_EQ(opened->urls,
+              (std::vector<std::string>{
+                  launch.weChat().responseUrl(platform::WeChatAuthResponse{0, "desktop-code-1", "s1"}),
+                  launch.weChat().responseUrl(platform::WeChatSendMessageResponse{0}),
+                  launch.qq().shareResponseUrl({platform::kQqResponseSendMessage, "-4", std::nullopt}),
+              }));
+
+    // A launch that ends with a dialog open takes the dialog along.
+    ASSERT_TRUE(qqLogin->authorize({"get_user_info"}, false));
+    ASSERT_NE(apps().openDialog(), nullptr);
+    qqLogin.reset();
+    session.reset();
+}
+
+}  // namespace
