@@ -191,7 +191,7 @@ TEST(AccountForms, RegistrationCheckReportsTheFirstFault) {
 
 // With the network flag down, a request that got past its checks would show the no-network bar:
 // its absence shows that nothing went on towards the server.
-TEST(AccountForms, EmptyFieldsStopTheFormsBeforeAnythingIsSent) {
+TEST(AccountForms, EmptyOrMalformedFieldsStopTheFormsBeforeAnythingIsSent) {
     PanelStage stage;
     tarnuVc& tarnu = stage.tarnu();
     Config::Instance().setIsNetworkRunning(false);
@@ -205,6 +205,8 @@ TEST(AccountForms, EmptyFieldsStopTheFormsBeforeAnythingIsSent) {
         {tarnu.txt_Name, tarnu.txt_Pwd, "player1", "", "登 录", "密码不能为空"},
         {tarnu.reg_txt_Name, tarnu.reg_txt_Pwd, "", "", "注 册 账 号", "用户名不能为空"},
         {tarnu.reg_txt_Name, tarnu.reg_txt_Pwd, "player1", "", "注 册 账 号", "密码不能为空"},
+        {tarnu.reg_txt_Name, tarnu.reg_txt_Pwd, "bad name!", "secret1", "注 册 账 号", "请输入正确的用户名"},
+        {tarnu.reg_txt_Name, tarnu.reg_txt_Pwd, "player1", "short", "注 册 账 号", "请输入正确的密码"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button + " " + c.message);
