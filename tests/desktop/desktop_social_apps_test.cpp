@@ -83,8 +83,11 @@ TEST_F(SocialAppDialogs, RequestsWaitTheirTurnAndEachAnswerReturnsToTheApplicati
     // A launch that ends with a dialog open takes the dialog along.
     ASSERT_TRUE(qqLogin->authorize({"get_user_info"}, false));
     ASSERT_NE(apps().openDialog(), nullptr);
+    gpointer window = dialog().window();
+    g_object_add_weak_pointer(G_OBJECT(window), &window);
     qqLogin.reset();
     session.reset();
+    EXPECT_EQ(window, nullptr) << "the dialog's window is gone";
 }
 
 }  // namespace

@@ -8,7 +8,10 @@ using namespace desktoptest;
 
 namespace {
 
-TEST_F(LoginScreensTest, TheSamplePageShowsTheSmsCodesTheStandInSent) {
+// The login screens' stand-in has the SMS endpoints this needs.
+class SamplePage : public LoginScreensTest {};
+
+TEST_F(SamplePage, ShowsTheSmsCodesTheStandInSent) {
     storeFromEarlierLaunch({{"sns_uid", "1001"}, {"sns_user", "player01"}, {"sns_auth", "ZmFrZQ"}, {"cookie", "1"}});
     start();
     ASSERT_TRUE(waitForReports("load"));

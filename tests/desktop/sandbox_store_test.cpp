@@ -122,10 +122,14 @@ TEST_F(SandboxStoreTest, SheetsComeOneAtATimeAndEachAnswersItsOwnPayment) {
 TEST_F(SandboxStoreTest, APaymentLeftOnAnOpenSheetIsShownAgainInTheNextLaunch) {
     launch();
     const std::string transaction = buy(kMonthCard);
-    ASSERT_TRUE(sheetFor(kMonthCard));
+    platform::gtk::PurchaseSheet* sheet = sheetFor(kMonthCard);
+    ASSERT_TRUE(sheet);
+    gpointer oldWindow = sheet->window();
+    g_object_add_weak_pointer(G_OBJECT(oldWindow), &oldWindow);
 
     relaunch();  // the sheet goes unanswered with its launch
-    platform::gtk::PurchaseSheet* sheet = sheetFor(kMonthCard);
+    EXPECT_EQ(oldWindow, nullptr) << "the old launch's sheet is gone";
+    sheet = sheetFor(kMonthCard);
     ASSERT_TRUE(sheet);
     ASSERT_EQ(queue().transactions().size(), 1u);
     EXPECT_EQ(queue().transactions()[0]->transactionIdentifier(), transaction);

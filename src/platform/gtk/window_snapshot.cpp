@@ -15,15 +15,18 @@ std::optional<std::string> snapshotPng(GtkWidget* widget, std::optional<Rect> ar
     GtkWidget* parent = gtk_widget_get_parent(widget);
     graphene_rect_t bounds;
     if (!parent || !gtk_widget_compute_bounds(widget, parent, &bounds)) return std::nullopt;
+    const Rect part = area.value_or(Rect(0, 0, width, height));
+    if (part.width() < 1 || part.height() < 1) return std::nullopt;
+    graphene_rect_t viewport;
+    graphene_rect_init(&viewport, static_cast<float>(part.x()), static_cast<float>(part.y()),
+                       static_cast<float>(part.width()), static_cast<float>(part.height()));
+
     GtkSnapshot* snapshot = gtk_snapshot_new();
-    graphene_point_t origin = GRAPHENE_POINT_INIT(-bounds.origin.x, -bounds.origin.y);
+    graphene_point_t origin;
+    graphene_point_init(&origin, -bounds.origin.x, -bounds.origin.y);
     gtk_snapshot_translate(snapshot, &origin);
     gtk_widget_snapshot_child(parent, widget, snapshot);
     GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    const Rect part = area.value_or(Rect(0, 0, width, height));
-    if (part.width() < 1 || part.height() < 1) return std::nullopt;
-    const graphene_rect_t viewport = GRAPHENE_RECT_INIT(static_cast<float>(part.x()), static_cast<float>(part.y()),
-                                                        static_cast<float>(part.width()), static_cast<float>(part.height()));
     if (!node) {
         const GdkRGBA nothing = {0, 0, 0, 0};  // nothing drawn: a clear picture
         node = gsk_color_node_new(&nothing, &viewport);
