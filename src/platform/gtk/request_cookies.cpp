@@ -51,7 +51,7 @@ std::vector<HttpCookie> cookiesForRequest(const std::string& cookieHeader, const
         cookie.name = std::string(name);
         cookie.value = std::string(trimmed(pair.substr(equals + 1)));
         cookie.domain = domain;
-        cookie.path = "/";
+        cookie.path = std::string("/");  // assigning the literal trips a false GCC 12 overflow warning
         cookies.push_back(std::move(cookie));
     }
     return cookies;
