@@ -1,8 +1,5 @@
 // The account requests' HTTP client against the loopback stand-in: what goes out, which callback
 // runs, when, and what it is given.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -26,19 +23,6 @@ using testing::ElementsAre;
 namespace {
 
 const std::string kPath = "/Mobileapp/echo";
-
-// A loopback port nothing listens on: bound once to learn a free one, then closed.
-int closedPort() {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t size = sizeof(address);
-    getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size);
-    close(sock);
-    return ntohs(address.sin_port);
-}
 
 struct Outcome {
     int successes = 0;
@@ -130,7 +114,7 @@ TEST_F(SharedHttpClientTest, AnythingButAnAnswerFrom200To299IsAFailure) {
 }
 
 TEST_F(SharedHttpClientTest, NoServerIsAFailureAndCallbacksWaitForTheMainLoop) {
-    app_.setConnectTo({AppSettings::Get().ApiHost + ":443:127.0.0.1:" + std::to_string(closedPort())});
+    app_.setConnectTo({AppSettings::Get().ApiHost + ":443:127.0.0.1:" + std::to_string(vorntest::closedPort())});
     app_.relaunch();
     bool failed = false;
     SharedHttpClient::sharedClient().POST(

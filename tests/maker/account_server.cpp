@@ -67,15 +67,14 @@ std::string httpDate(std::chrono::system_clock::time_point when) {
     return text.data();
 }
 
-// Equal texts, compared in time independent of where they differ.
+}  // namespace
+
 bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     unsigned char difference = 0;
     for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0;
 }
-
-}  // namespace
 
 std::string md5Hex(std::string_view bytes) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};

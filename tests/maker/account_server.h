@@ -28,6 +28,8 @@ inline constexpr const char* kMissingFieldInfo = "参数错误";
 
 // 32 lowercase hexadecimal digits of the MD5 of the bytes.
 std::string md5Hex(std::string_view bytes);
+// Equal texts, compared in time independent of where they differ (signatures, password hashes).
+bool sameText(std::string_view a, std::string_view b);
 
 class AccountServer {
 public:

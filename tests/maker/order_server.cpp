@@ -17,13 +17,6 @@ constexpr std::string_view kReceiptHeader = "\xfb\xff\xbf" "receipt 1\n";
 const char* const kOrderFields[] = {"bid",      "receipt", "syninfo", "paytype", "amount", "gameid",
                                     "serverid", "pid",     "time",    "sign",    "client", "unii"};
 
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    unsigned char difference = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
-}
-
 }  // namespace
 
 std::optional<std::string> base64DecodeStrict(const std::string& text) {

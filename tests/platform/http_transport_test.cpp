@@ -1,7 +1,4 @@
 // The HTTP transport against the loopback stand-in over real sockets, TLS included.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -34,19 +31,6 @@ HttpRequest request(std::string method, std::string url, double timeoutSeconds =
     made.url = std::move(url);
     made.timeoutSeconds = timeoutSeconds;
     return made;
-}
-
-// A loopback port nothing listens on: bound once to learn a free one, then closed.
-int closedPort() {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t size = sizeof(address);
-    getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size);
-    close(sock);
-    return ntohs(address.sin_port);
 }
 
 class HttpTransportTest : public testing::Test {
@@ -185,7 +169,7 @@ TEST_F(HttpTransportTest, FailuresMapToTheirKind) {
     server.setFault("/never", Fault::NeverAnswer);
     server.setFault("/drop", Fault::DropConnection);
     server.setFault("/broken", Fault::ServerError);
-    const std::string closed = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+    const std::string closed = "http://127.0.0.1:" + std::to_string(vorntest::closedPort()) + "/";
     struct Case {
         const char* what;
         HttpRequest request;

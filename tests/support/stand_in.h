@@ -20,4 +20,7 @@ maker::StandInOptions untrustedStandInOptions();
 platform::HttpTransportOptions transportOptionsFor(const maker::StandInServer& server,
                                                    const std::string& address = "127.0.0.1");
 
+// A loopback port nothing listens on: bound once to learn a free one, then closed.
+int closedPort();
+
 }  // namespace vorntest
