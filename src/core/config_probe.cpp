@@ -27,6 +27,9 @@ void Config::updateInterfaceWithReachability(platform::Reachability* /*reachabil
     // Never a cached answer: only the network itself may answer the probe.
     request.headers = {{"Cache-Control", "no-cache"}, {"Pragma", "no-cache"}};
     request.timeoutSeconds = kProbeTimeoutSeconds;
-    platform::HttpResponse response = context_.http().sendSync(request);
+    // The server has answered once its status line is in; a slow or endless page after it must
+    // not turn that answer into a time-out.
+    request.statusLineOnly = true;
+    const platform::HttpResponse response = context_.http().sendSync(request);
     isNetworkRunning_ = response.answered();
 }

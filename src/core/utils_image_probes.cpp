@@ -44,6 +44,7 @@ platform::Size sizeOf(double width, double height) { return {width, height}; }
 platform::Size Utils::downloadImageSizeWithURL(const std::string& url) {
     platform::HttpRequest request;
     request.url = url;
+    request.bodyLimit = platform::kPictureBodyLimit;
     platform::HttpResponse response = platform::LaunchContext::current().http().sendSync(request);
     auto image = platform::Image::fromData(std::move(response.body));
     return image ? image->size() : platform::Size{};

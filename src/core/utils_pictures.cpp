@@ -21,6 +21,7 @@ bool isPlainFileName(const std::string& name) {
 void Utils::savePicturefromurl(const std::string& url, const std::optional<std::string>& path, const std::string& imgName) {
     platform::HttpRequest request;
     request.url = url;
+    request.bodyLimit = platform::kPictureBodyLimit;
     platform::HttpResponse response = platform::LaunchContext::current().http().sendSync(request);
     if (auto image = platform::Image::fromData(std::move(response.body))) savePicturefromimage(image, path, imgName);
 }

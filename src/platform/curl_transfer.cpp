@@ -152,6 +152,8 @@ bool CurlTransfer::configure(const HttpTransportOptions& options) {
     } else {
         set(CURLOPT_HTTPGET, 1L);
     }
+    // An announced length above the limit fails before any of the body is read.
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.bodyLimit));
     set(CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     set(CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
@@ -165,7 +167,16 @@ HttpResponse CurlTransfer::perform() {
 }
 
 HttpResponse CurlTransfer::finish(CURLcode code) {
-    response_.error = httpErrorFromCurl(code);
+    if (statusLineSeen_) {
+        // Cut short on purpose once the answer began: an answer, with its status alone.
+        response_.error = HttpError::None;
+        response_.body.clear();
+        response_.headers.clear();
+        response_.setCookies.clear();
+        return std::move(response_);
+    }
+    const bool overLimit = tooLarge_ || code == CURLE_FILESIZE_EXCEEDED;
+    response_.error = overLimit ? HttpError::TooLarge : httpErrorFromCurl(code);
     if (response_.error == HttpError::None) {
         long status = 0;
         curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
@@ -181,13 +192,41 @@ HttpResponse CurlTransfer::finish(CURLcode code) {
 }
 
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlTransfer*>(self)->response_.body.append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const std::size_t bytes = size * count;
+    std::string& body = transfer.response_.body;
+    if (bytes > transfer.request_.bodyLimit - body.size()) {
+        // Any count other than the one given makes curl end the exchange at once.
+        transfer.tooLarge_ = true;
+        return 0;
+    }
+    body.append(data, bytes);
+    return bytes;
 }
 
 size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlTransfer*>(self)->readHeaderLine(std::string(data, size * count));
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    std::string line(data, size * count);
+    if (transfer.request_.statusLineOnly && transfer.readStatusLine(line)) {
+        transfer.statusLineSeen_ = true;
+        return 0;
+    }
+    transfer.readHeaderLine(std::move(line));
     return size * count;
+}
+
+bool CurlTransfer::readStatusLine(const std::string& line) {
+    // "HTTP/1.1 200 OK" or "HTTP/2 200": the three digits after the first space.
+    if (line.rfind("HTTP/", 0) != 0) return false;
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos || line.size() < space + 4) return false;
+    long status = 0;
+    for (std::size_t i = space + 1; i < space + 4; ++i) {
+        if (line[i] < '0' || line[i] > '9') return false;
+        status = status * 10 + (line[i] - '0');
+    }
+    response_.status = status;
+    return true;
 }
 
 void CurlTransfer::readHeaderLine(std::string line) {

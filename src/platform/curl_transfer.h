@@ -35,6 +35,8 @@ private:
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     void readHeaderLine(std::string line);
+    // Keeps the status of a status line ("HTTP/1.1 200 OK"); false when it holds none.
+    bool readStatusLine(const std::string& line);
     bool configure(const HttpTransportOptions& options);
 
     HttpRequest request_;  // owns the body curl sends from
@@ -43,6 +45,8 @@ private:
     curl_slist* headerList_ = nullptr;
     curl_slist* connectToList_ = nullptr;
     bool ready_ = false;
+    bool tooLarge_ = false;       // the body passed the request's limit
+    bool statusLineSeen_ = false;  // a statusLineOnly request got its answer
     enum class LastHeader { None, Other, Cookie } lastHeader_ = LastHeader::None;  // for folded lines
 };
 

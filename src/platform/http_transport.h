@@ -1,6 +1,7 @@
 #pragma once
 // HTTP over libcurl with TLS peer and host checks always on. Redirects are not followed: a 3xx
 // comes back as the answer, as the system's requests expect of their servers.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,12 +15,23 @@ class RunLoop;
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+// The largest reply body the client takes in. Every reply of the maker's servers is a small JSON
+// object or page; a larger or endless one is cut off as soon as it passes this and fails
+// (HttpError::TooLarge), so that no server can fill the memory or hold a request until its time-out.
+inline constexpr std::size_t kReplyBodyLimit = 4 * 1024 * 1024;
+// Pictures fetched by address (share icons, saved pictures) may be photographs.
+inline constexpr std::size_t kPictureBodyLimit = 32 * 1024 * 1024;
+
 struct HttpRequest {
     std::string method = "GET";  // "GET" or "POST"; anything else fails with HttpError::Other
     std::string url;             // http:// or https:// only
     HeaderList headers;          // a name or value with CR, LF or NUL fails the request (Other)
     std::string body;
     double timeoutSeconds = 60;  // the whole exchange; not positive: 60
+    std::size_t bodyLimit = kReplyBodyLimit;
+    // The exchange ends as soon as the status line of the answer arrives: the answer then has
+    // its status and nothing else. For asking only whether the server answers at all.
+    bool statusLineOnly = false;
 };
 
 enum class HttpError {
@@ -27,6 +39,7 @@ enum class HttpError {
     NoAnswer,  // refused, unreachable, name not found, connection dropped
     Timeout,
     Tls,       // certificate or handshake failure
+    TooLarge,  // the body passed the request's bodyLimit
     Other,
 };
 

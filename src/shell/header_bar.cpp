@@ -65,6 +65,7 @@ void tarnuVc::gotoShare() {
     if (shareIcon && shareIcon->find("http://") != std::string::npos) {
         platform::HttpRequest request;
         request.url = *shareIcon;
+        request.bodyLimit = platform::kPictureBodyLimit;
         const platform::HttpResponse response = platform::LaunchContext::current().http().sendSync(request);
         // Bytes that are no picture give no image, as on the phone.
         const std::optional<platform::Size> size =

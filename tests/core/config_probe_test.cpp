@@ -42,6 +42,18 @@ TEST(ConfigProbe, AnyAnswerSetsTheNetworkFlag) {
     EXPECT_EQ(probes[0].header("Cache-Control"), "no-cache");
 }
 
+TEST(ConfigProbe, AnswerWhoseBodyNeverEndsSetsTheNetworkFlag) {
+    maker::StandInServer server(trustedServer());
+    vorntest::HeadlessLaunch app({.connectTo = server.connectTo()});
+    Config& config = Config::Instance();
+    for (const maker::Fault fault : {maker::Fault::TrickleBody, maker::Fault::EndlessBody}) {
+        server.setFault(kProbePath, fault);
+        config.setIsNetworkRunning(false);
+        config.updateInterfaceWithReachability(nullptr);
+        EXPECT_TRUE(config.isNetworkRunning()) << (fault == maker::Fault::TrickleBody ? "trickle" : "endless");
+    }
+}
+
 TEST(ConfigProbe, NoAnswerClearsTheNetworkFlag) {
     struct Case {
         const char* label;

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kBindAttempts = 20;
 constexpr auto kLongestHold = std::chrono::seconds(120);
+constexpr auto kTrickleInterval = std::chrono::milliseconds(100);
+constexpr std::size_t kEndlessChunkBytes = 64 * 1024;
 
 // Bytes that no JSON or text parser accepts: an invalid UTF-8 start and a cut-off object.
 const char kGarbledBody[] = "\xff\xfe\x01<garbled>{\"status\":1,\"info\":\"";
@@ -208,6 +210,10 @@ void StandInServer::serve(const std::string& scheme, const httplib::Request& req
         response.status = 500;
         response.set_content("Internal Server Error", "text/plain");
         return;
+    case Fault::EndlessBody:
+    case Fault::TrickleBody:
+        sendEndlessBody(response, fault == Fault::TrickleBody);
+        return;
     case Fault::GarbledBody:
     case Fault::None:
         break;
@@ -218,6 +224,19 @@ void StandInServer::serve(const std::string& scheme, const httplib::Request& req
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     response.set_content(reply.body, reply.contentType);
+}
+
+void StandInServer::sendEndlessBody(httplib::Response& response, bool trickle) {
+    response.status = 200;
+    response.set_chunked_content_provider("text/plain", [this, trickle](std::size_t, httplib::DataSink& sink) {
+        std::unique_lock lock(mutex_);
+        if (trickle) released_.wait_for(lock, kTrickleInterval, [this] { return releasing_; });
+        if (releasing_) return false;
+        lock.unlock();
+        static const std::string chunk(kEndlessChunkBytes, 'x');
+        // A failed write means the client went: the connection ends.
+        return trickle ? sink.write("x", 1) : sink.write(chunk.data(), chunk.size());
+    });
 }
 
 void StandInServer::holdUntilReleased() {

@@ -29,6 +29,8 @@ enum class Fault {
     ServerError,     // HTTP 500
     DropConnection,  // the connection closes without an answer
     NeverAnswer,     // no answer until the client gives up (the request still counts as received)
+    EndlessBody,     // status 200, then a chunked body sent as fast as the client reads, never ending
+    TrickleBody,     // status 200, then a chunked body of one byte every 100 ms, never ending
 };
 
 struct StandInOptions {
@@ -79,6 +81,8 @@ private:
     Listener::Serve serveFor(std::string scheme);
     void serve(const std::string& scheme, const httplib::Request& request, httplib::Response& response);
     void holdUntilReleased();
+    // Answers with a body that ends only when the client goes or the server stops.
+    void sendEndlessBody(httplib::Response& response, bool trickle);
 
     mutable std::mutex mutex_;
     std::condition_variable released_;

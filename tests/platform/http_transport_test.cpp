@@ -198,6 +198,68 @@ TEST_F(HttpTransportTest, FailuresMapToTheirKind) {
     EXPECT_TRUE(server.requestsTo("/put").empty());
 }
 
+TEST_F(HttpTransportTest, ReplyBodiesAreBoundedInSize) {
+    constexpr std::size_t limit = 1000;
+    server.handle("/exact", [](const RecordedRequest&) { return Reply::text(std::string(limit, 'a')); });
+    server.handle("/over", [](const RecordedRequest&) { return Reply::text(std::string(limit + 1, 'a')); });
+    server.handle("/huge", [](const RecordedRequest&) { return Reply::text(std::string(platform::kReplyBodyLimit + 1, 'a')); });
+    server.setFault("/endless", Fault::EndlessBody);
+    struct Case {
+        const char* what;
+        const char* path;
+        std::size_t bodyLimit;
+        HttpError error;
+        std::size_t bodySize;
+    };
+    // The time-out is far beyond the test: an endless body must end at the limit, not at it.
+    const Case cases[] = {
+        {"exactly the limit", "/exact", limit, HttpError::None, limit},
+        {"one byte over, length announced", "/over", limit, HttpError::TooLarge, 0},
+        {"over the API limit by default", "/huge", platform::kReplyBodyLimit, HttpError::TooLarge, 0},
+        {"endless chunked body", "/endless", platform::kReplyBodyLimit, HttpError::TooLarge, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpRequest get = request("GET", std::string("https://api.vorn.localhost") + c.path, 600);
+        get.bodyLimit = c.bodyLimit;
+        const HttpResponse answer = http->sendSync(get);
+        EXPECT_EQ(answer.error, c.error);
+        EXPECT_EQ(answer.body.size(), c.bodySize);
+
+        HttpResponse async;
+        bool done = false;
+        http->sendAsync(get, [&](HttpResponse r) {
+            async = std::move(r);
+            done = true;
+        });
+        ASSERT_TRUE(loop.runUntil([&] { return done; }, 600));
+        EXPECT_EQ(async.error, c.error);
+        EXPECT_EQ(async.body.size(), c.bodySize);
+    }
+}
+
+TEST_F(HttpTransportTest, StatusLineOnlyRequestEndsWithTheStatusLine) {
+    server.setFault("/trickle", Fault::TrickleBody);
+    server.setFault("/endless", Fault::EndlessBody);
+    server.handle("/refused", [](const RecordedRequest&) { return Reply::text("no", 503).setCookie("a=1"); });
+    struct Case {
+        const char* path;
+        long status;
+    };
+    for (const Case& c : {Case{"/trickle", 200}, Case{"/endless", 200}, Case{"/refused", 503}}) {
+        SCOPED_TRACE(c.path);
+        HttpRequest get = request("GET", std::string("https://probe.vorn.localhost") + c.path, 600);
+        get.statusLineOnly = true;
+        const HttpResponse answer = http->sendSync(get);
+        EXPECT_EQ(answer.error, HttpError::None);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_TRUE(answer.body.empty());
+        EXPECT_TRUE(answer.setCookies.empty());
+    }
+    // Without it a body that never ends is a time-out.
+    EXPECT_EQ(http->sendSync(request("GET", "https://probe.vorn.localhost/trickle", 1)).error, HttpError::Timeout);
+}
+
 TEST_F(HttpTransportTest, HeaderThatWouldSplitTheRequestIsRefusedUnsent) {
     const platform::HeaderList bad[] = {
         {{"Cookie", "sns_auth=x\r\nX-Injected: 1"}},
