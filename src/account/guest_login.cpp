@@ -34,6 +34,15 @@ std::optional<std::string> dataText(const nlohmann::json& data, const char* name
     return found->get<std::string>();
 }
 
+// Whether the reply claims a new guest account: a "fastloginpwd" that is not missing, null or empty
+// text. Whether it is usable is another matter.
+bool announcesNewGuest(const nlohmann::json& data) {
+    if (!data.is_object()) return false;
+    const auto found = data.find(kGuestPasswordKey);
+    if (found == data.end() || found->is_null()) return false;
+    return !found->is_string() || !Utils::stringIsEmpty(found->get<std::string>());
+}
+
 }  // namespace
 
 void tarnuVc::click_fast_Login() {
@@ -60,10 +69,18 @@ void tarnuVc::guestLoginReplyOk(const platform::HttpResponse& reply, const std::
                                 const std::optional<std::string>& storedPwd) {
     const std::optional<account::AcceptedLogin> login = account::acceptLogin(*this, reply);
     if (!login) return;
+    const nlohmann::json& data = login->reply.data;
+    const std::optional<std::string> newPwd = dataText(data, kGuestPasswordKey);
+    const std::optional<std::string> newName = dataText(data, "username");
+    if (announcesNewGuest(data) && (Utils::stringIsEmpty(newPwd) || Utils::stringIsEmpty(newName))) {
+        // Keeping half of a new pair would leave the keychain with a name and a password of two
+        // accounts, and every later tap would send them: a failed login, and nothing changes.
+        Utils::alertTitle("提示", login->reply.info, this, "取消");
+        return;
+    }
     gotbbsLoginWithCookies(login->cookies);
     setLogintype(kGuestLoginType);
 
-    const std::optional<std::string> newPwd = dataText(login->reply.data, kGuestPasswordKey);
     if (Utils::stringIsEmpty(newPwd)) {
         // The server logged the stored guest in.
         currentuser = storedName;
@@ -74,7 +91,6 @@ void tarnuVc::guestLoginReplyOk(const platform::HttpResponse& reply, const std::
     }
 
     // A new guest account: the game opens from the result panel's button.
-    const std::optional<std::string> newName = dataText(login->reply.data, "username");
     setKeyChainVaule(newPwd, kGuestPasswordKey);
     setKeyChainVaule(newName, kGuestNameKey);
     currentuser = newName;

@@ -196,6 +196,58 @@ TEST(GuestLoginFlow, RefusalsAndFailuresChangeNothing) {
     }
 }
 
+TEST(GuestLoginFlow, NewGuestReplyWithoutATextPairIsAFailedLogin) {
+    const std::string newBlock = GuestPhoneStage::encipheredWithProfileKey("new one");
+    struct Case {
+        const char* label;
+        nlohmann::json username;  // null: left out
+        nlohmann::json fastloginpwd;
+    };
+    const Case cases[] = {
+        {"no username", nullptr, newBlock},
+        {"username a number", 4242, newBlock},
+        {"username empty", "", newBlock},
+        {"username an object", {{"name", "guest00004242"}}, newBlock},
+        {"password a number", "guest00004242", 12345},
+        {"password an array", "guest00004242", nlohmann::json::array({newBlock})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GuestPhoneStage stage;
+        const std::string block = GuestPhoneStage::encipheredWithProfileKey("old one");
+        stage.setKeychain("fastloginusername", "guest00005678");
+        stage.setKeychain("fastloginpwd", block);
+        const GuestPhoneStage::StoredLogin before = stage.storedLogin();
+        const nlohmann::json savedBefore = stage.tarnu().historyUsers;
+        maker::AccountServer& accounts = stage.sharedAccounts();
+        stage.server().handle(maker::kFastLoginPath, [&accounts, &c](const maker::RecordedRequest&) {
+            maker::Reply reply = accounts.loggedIn("guest00004242", false);
+            nlohmann::json body = nlohmann::json::parse(reply.body);
+            body["info"] = "ok";
+            body["data"]["fastloginpwd"] = c.fastloginpwd;
+            if (c.username.is_null()) body["data"].erase("username");
+            else body["data"]["username"] = c.username;
+            reply.body = body.dump();
+            return reply;
+        });
+
+        stage.tarnu().click_fast_Login();
+        ASSERT_TRUE(settleGuestReply(stage));
+        stage.client().drain();
+
+        EXPECT_EQ(vorntest::topAlertTitle(), "提示");
+        EXPECT_EQ(vorntest::topAlertMessage().value_or(""), "ok");
+        EXPECT_EQ(vorntest::topAlertButtons(), std::vector<std::string>{"取消"});
+        EXPECT_EQ(stage.keychain("fastloginusername"), "guest00005678");
+        EXPECT_EQ(stage.keychain("fastloginpwd"), block);
+        EXPECT_EQ(stage.keychain("vnlogintype"), std::nullopt);
+        EXPECT_TRUE(stage.storedLogin() == before);
+        EXPECT_EQ(stage.tarnu().historyUsers, savedBefore);
+        EXPECT_EQ(stage.loadCount(), 1u);
+        EXPECT_EQ(resultPanel(), nullptr);
+    }
+}
+
 TEST(GuestLoginFlow, StoredPasswordThatDoesNotDecipherIsNeverHashed) {
     GuestPhoneStage stage;
     stage.setKeychain("fastloginusername", "guest00009999");
