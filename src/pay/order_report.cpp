@@ -1,8 +1,9 @@
 // The order report: every purchased transaction goes to the order server with the App Store
 // receipt and its order data, and the server's status decides whether the transaction is finished.
 // A paid transaction is finished only on the server's word (status 1 or 14, or a valid sandbox
-// receipt): one whose order data cannot be found, or that the server did not answer, stays in the
-// queue and is reported again.
+// receipt): one that the server did not answer stays in the queue and is reported again; one whose
+// order data is missing or cannot be signed stays in the queue unreported, and the player is told
+// once to ask customer service about it.
 #include <string>
 
 #include "account/account_endpoints.h"
@@ -15,6 +16,7 @@
 #include "pay/server_answer.h"
 #include "pay/pay_order_info.h"
 #include "pay/pay_order_journal.h"
+#include "pay/unreported_notice.h"
 #include "pay/vorn_pay.h"
 #include "platform/launch_context.h"
 #include "platform/log.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr const char* kProductMismatch = "购买的项目ID有问题，请重新尝试！";
 constexpr std::int64_t kProductMismatchStatus = -1;
+// Also what the player is told, once, of a purchase no report can credit.
 constexpr const char* kRequestFailed = "数据请求异常，请联系客服！";
 constexpr std::int64_t kNoAnswerStatus = -4;
 constexpr std::int64_t kUnreadableAnswerStatus = -5;
@@ -63,23 +66,41 @@ std::optional<std::string> buyerSyninfo(const std::optional<pay::JournalEntry>& 
 
 }  // namespace
 
+VornPay::OrderData VornPay::orderDataFor(const platform::PaymentTransaction& transaction) {
+    // The order data travels with the payment; when the store handed the payment back without
+    // it, the client's own copy stands in.
+    OrderData order{pay::readPayOrderInfo(transaction.payment().applicationUsername), journal().entryFor(transaction)};
+    if (!order.orderInfo && order.copy) order.orderInfo = order.copy->orderInfo;
+    return order;
+}
+
+bool VornPay::unreportable(const platform::PaymentTransaction& transaction) {
+    const std::optional<nlohmann::json> orderInfo = orderDataFor(transaction).orderInfo;
+    return !orderInfo || !pay::orderSignable(*orderInfo);
+}
+
+void VornPay::tellUnreportedOnce(const platform::PaymentTransaction& transaction) {
+    if (unreportedNotice().markTold(transaction.transactionIdentifier()))
+        payErrorinfo(kRequestFailed, kProductMismatchStatus);
+}
+
 void VornPay::completeTransaction(const platform::PaymentTransaction& transaction) {
     const std::string& productIdentifier = transaction.payment().productIdentifier;
     const std::string& unii = transaction.transactionIdentifier();
 
-    // The order data travels with the payment; when the store handed the payment back without
-    // it, the client's own copy stands in.
-    const std::optional<pay::JournalEntry> copy = journal().entryFor(transaction);
-    std::optional<nlohmann::json> orderInfo = pay::readPayOrderInfo(transaction.payment().applicationUsername);
-    if (!orderInfo && copy) orderInfo = copy->orderInfo;
-
-    const bool productMatches = orderInfo && pay::memberText(*orderInfo, "pid") == productIdentifier;
-    if (!productMatches) payErrorinfo(kProductMismatch, kProductMismatchStatus);
-    if (!orderInfo) {
-        // Nothing to report it with: finishing it would lose a paid purchase.
-        platform::log("pay: purchased transaction " + unii + " has no order data; it stays unfinished");
+    const OrderData order = orderDataFor(transaction);
+    if (!order.orderInfo || !pay::orderSignable(*order.orderInfo)) {
+        // Nothing to report it with, and finishing it would lose a paid purchase: it stays with
+        // the store, and customer service can credit it.
+        platform::log("pay: purchased transaction " + unii + " has no usable order data; it stays unfinished");
+        tellUnreportedOnce(transaction);
         return;
     }
+    const std::optional<pay::JournalEntry>& copy = order.copy;
+    const std::optional<nlohmann::json>& orderInfo = order.orderInfo;
+
+    const bool productMatches = pay::memberText(*orderInfo, "pid") == productIdentifier;
+    if (!productMatches) payErrorinfo(kProductMismatch, kProductMismatchStatus);
 
     const std::string time = account::RequestTime();
     account::FieldValues fields = {
@@ -103,9 +124,10 @@ void VornPay::completeTransaction(const platform::PaymentTransaction& transactio
     const account::AccountRequest report(account::AccountApi::OrderReport, std::move(fields), time);
 
     if (report.signSource().find("(null)") != std::string::npos) {
-        // Incomplete order data: the server could not credit it, and finishing it would lose it.
+        // What the order data cannot mend (the bundle's own identifier missing): the server could
+        // not credit it, and finishing it would lose it.
         if (productMatches) payErrorinfo(kProductMismatch, kProductMismatchStatus);
-        platform::log("pay: purchased transaction " + unii + " has incomplete order data; it stays unfinished");
+        platform::log("pay: purchased transaction " + unii + " cannot be signed; it stays unfinished");
         return;
     }
 

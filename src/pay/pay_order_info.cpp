@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/null_text.h"
 #include "core/number_text.h"
 #include "core/utils.h"
 
@@ -66,6 +67,20 @@ nlohmann::json collectPayOrderInfo(const std::string& price, const std::string& 
         order[member] = *found;
     }
     return order;
+}
+
+bool joinsWithoutNull(const std::vector<std::optional<std::string>>& values) {
+    std::string joined;
+    for (const std::optional<std::string>& value : values) {
+        if (!value) return false;
+        joined += *value;
+    }
+    return joined.find(core::textOrNull(std::nullopt)) == std::string::npos;
+}
+
+bool orderSignable(const nlohmann::json& orderInfo) {
+    return joinsWithoutNull(
+        {memberText(orderInfo, "price"), memberText(orderInfo, "gid"), memberText(orderInfo, "sid")});
 }
 
 std::optional<nlohmann::json> readPayOrderInfo(const std::optional<std::string>& applicationUsername) {

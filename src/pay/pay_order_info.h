@@ -3,6 +3,7 @@
 // forms in which the page's values enter the order requests.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,14 @@ nlohmann::json priceNumber(const std::string& decimalText);
 // "sid", "goodid" and "ext", stopping at the first missing value.
 nlohmann::json collectPayOrderInfo(const std::string& price, const std::string& productIdentifier,
                                    const nlohmann::json& payInfo);
+
+// Whether these values, joined in this order as the order signature joins them, enter it without
+// the text "(null)": none is missing, and "(null)" stands neither in one nor across two of them.
+// The order server can never check a signature made over "(null)", so such an order can never be
+// credited.
+bool joinsWithoutNull(const std::vector<std::optional<std::string>>& values);
+// Whether the order data holds what the order signature is made of ("price", "gid", "sid").
+bool orderSignable(const nlohmann::json& orderInfo);
 
 // The PayOrderInfo of an application user name; nullopt for no text, text that does not parse,
 // and anything but a JSON object.

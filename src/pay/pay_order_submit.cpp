@@ -27,11 +27,14 @@ bool has(const nlohmann::json& payInfo, const char* key) {
     return found != payInfo.end() && !found->is_null();
 }
 
-// The order would be incomplete without a game id, and the order server could not credit it.
+// The order would be incomplete without a game id, and the order server could not credit it; nor
+// could it credit one whose game and server ids put "(null)" into the order signature. Either way
+// the player would pay for nothing, so the purchase never starts.
 bool idsValid(const nlohmann::json& payInfo, const std::string& productId) {
     const auto payType = payInfo.find("paytype");
     return payType != payInfo.end() && *payType == kApplePay && has(payInfo, "serverid") &&
-           !Utils::stringIsEmpty(productId) && has(payInfo, "gameid");
+           !Utils::stringIsEmpty(productId) && has(payInfo, "gameid") &&
+           pay::joinsWithoutNull({pay::memberText(payInfo, "gameid"), pay::memberText(payInfo, "serverid")});
 }
 
 }  // namespace

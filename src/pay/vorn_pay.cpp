@@ -5,6 +5,7 @@
 #include "core/utils.h"
 #include "pay/pay_order_info.h"
 #include "pay/pay_order_journal.h"
+#include "pay/unreported_notice.h"
 #include "platform/hud.h"
 #include "platform/launch_context.h"
 
@@ -38,6 +39,7 @@ void VornPay::initPayWithDelegate(VornPayDelegate* delegate) {
     platform::PaymentQueue& queue = platform::PaymentQueue::defaultQueue();
     // Order copies of transactions finished while the last launch ended are of no use any more.
     journal().prune(queue.transactions());
+    unreportedNotice().prune(queue.transactions());
     queue_ = &queue;
     queue.addTransactionObserver(this);
 }
@@ -54,6 +56,12 @@ pay::PayOrderJournal& VornPay::journal() {
     return *journal_;
 }
 
+pay::UnreportedNotice& VornPay::unreportedNotice() {
+    if (!unreportedNotice_)
+        unreportedNotice_ = std::make_unique<pay::UnreportedNotice>(platform::LaunchContext::current().userDefaults());
+    return *unreportedNotice_;
+}
+
 void VornPay::applePayWithInfo(const nlohmann::json& payInfo) {
     applePayInfo_ = payInfo.is_object() ? payInfo : nlohmann::json::object();
     appPayWidthproductID(member(applePayInfo_, "productid"), member(payInfo, "serverid"));
@@ -61,10 +69,9 @@ void VornPay::applePayWithInfo(const nlohmann::json& payInfo) {
 
 void VornPay::appPayWidthproductID(const nlohmann::json& productID, const nlohmann::json& serverID) {
     platform::PaymentQueue& queue = platform::PaymentQueue::defaultQueue();
-    if (!queue.transactions().empty() &&
-        queue.transactions().front()->transactionState() == platform::TransactionState::Purchased) {
+    if (const std::shared_ptr<platform::PaymentTransaction> first = firstAwaitingReport(queue);
+        first && first->transactionState() == platform::TransactionState::Purchased) {
         // A paid purchase that was not reported yet comes before any new one.
-        const std::shared_ptr<platform::PaymentTransaction> first = queue.transactions().front();
         Utils::showMessage(kPreviousOrderToast, kToastSeconds, kToastCentred);
         completeTransaction(*first);
         return;
@@ -75,6 +82,15 @@ void VornPay::appPayWidthproductID(const nlohmann::json& productID, const nlohma
     } else {
         payErrorinfo(kPaymentsNotAllowed, kPaymentsNotAllowedStatus);
     }
+}
+
+std::shared_ptr<platform::PaymentTransaction> VornPay::firstAwaitingReport(platform::PaymentQueue& queue) {
+    for (const std::shared_ptr<platform::PaymentTransaction>& transaction : queue.transactions()) {
+        const bool passedOver =
+            transaction->transactionState() == platform::TransactionState::Purchased && unreportable(*transaction);
+        if (!passedOver) return transaction;
+    }
+    return nullptr;
 }
 
 void VornPay::updatedTransactions(platform::PaymentQueue& queue, const platform::Transactions& transactions) {

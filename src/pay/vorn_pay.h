@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pay/pay_order_journal.h"
 #include "platform/payment_queue.h"
 #include "platform/product_request.h"
 
@@ -22,7 +23,7 @@ namespace platform {
 class Hud;
 }  // namespace platform
 namespace pay {
-class PayOrderJournal;
+class UnreportedNotice;
 }  // namespace pay
 
 // Told of a reported order or of a failure. Never owned by the purchase object.
@@ -91,9 +92,24 @@ private:
         nlohmann::json payInfo;
     };
 
+    // The order data of a transaction: what its payment carries, else the client's copy.
+    struct OrderData {
+        std::optional<nlohmann::json> orderInfo;
+        std::optional<pay::JournalEntry> copy;
+    };
+
     // Takes the transaction off the queue and drops its order copy.
     void finish(const platform::PaymentTransaction& transaction);
     pay::PayOrderJournal& journal();
+    pay::UnreportedNotice& unreportedNotice();
+    OrderData orderDataFor(const platform::PaymentTransaction& transaction);
+    // A purchased transaction no order report can credit: its order data is missing or cannot be
+    // signed. It stays unfinished but holds up no purchase.
+    bool unreportable(const platform::PaymentTransaction& transaction);
+    // Tells the player once, across launches, to ask customer service about it.
+    void tellUnreportedOnce(const platform::PaymentTransaction& transaction);
+    // The first transaction of the queue, passing over the unreportable purchased ones.
+    std::shared_ptr<platform::PaymentTransaction> firstAwaitingReport(platform::PaymentQueue& queue);
     void addPayment(const platform::Product& product, const nlohmann::json& payInfo);
     const nlohmann::json* payInfoFor(const platform::ProductsRequest& request) const;
     void forgetRequest(const platform::ProductsRequest& request);
@@ -105,5 +121,6 @@ private:
 
     platform::PaymentQueue* queue_ = nullptr;  // the launch's default queue while observed
     std::unique_ptr<pay::PayOrderJournal> journal_;
+    std::unique_ptr<pay::UnreportedNotice> unreportedNotice_;
     std::vector<PendingProductRequest> productRequests_;
 };

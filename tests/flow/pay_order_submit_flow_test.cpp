@@ -78,6 +78,12 @@ TEST(PayOrderSubmitFlow, APayInfoThatFailsTheChecksIsNotLookedUp) {
         payInfo[key] = std::move(value);
         return payInfo;
     };
+    const auto withIds = [](const char* gameid, const char* serverid) {
+        json payInfo = PurchaseStage::pagePayInfo();
+        payInfo["gameid"] = gameid;
+        payInfo["serverid"] = serverid;
+        return payInfo;
+    };
     const struct {
         const char* name;
         json payInfo;
@@ -95,6 +101,12 @@ TEST(PayOrderSubmitFlow, APayInfoThatFailsTheChecksIsNotLookedUp) {
         // Without it the order could never be credited.
         {"no gameid", without("gameid"), true, idAlert},
         {"not a dictionary", json::array({PurchaseStage::pagePayInfo()}), true, idAlert},
+        // The order's signature would hold "(null)": the server could never credit it.
+        {"gameid \"(null)\"", with("gameid", "(null)"), true, idAlert},
+        {"serverid \"(null)\"", with("serverid", "(null)"), true, idAlert},
+        {"serverid holding \"(null)\"", with("serverid", "7 (null)"), true, idAlert},
+        {"gameid an object holding it", with("gameid", json{{"id", "(null)"}}), true, idAlert},
+        {"\"(null)\" across gameid and serverid", withIds("117(nu", "ll)"), true, idAlert},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +116,7 @@ TEST(PayOrderSubmitFlow, APayInfoThatFailsTheChecksIsNotLookedUp) {
         EXPECT_EQ(shownAlert(), c.alert);
         EXPECT_TRUE(stage.lookups().empty());
         EXPECT_TRUE(stage.payments().productRequests().empty());
+        EXPECT_TRUE(stage.payments().presentedPayments().empty());
     }
 }
 

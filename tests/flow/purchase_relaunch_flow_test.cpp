@@ -1,6 +1,7 @@
 // No paid purchase is lost: a purchase interrupted by the end of the process at any point is, after
 // the relaunch, reported and finished exactly once, credited exactly once, and credited to the
-// player who bought it even when another player has logged in since.
+// player who bought it even when another player has logged in since. A paid purchase that no report
+// can credit stays with the store, holds up no later purchase, and is told of once.
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/purchase_stage.h"
+#include "support/view_queries.h"
 
 using flowtest::PurchaseStage;
 using platform::headless::HeadlessPaymentControls;
@@ -90,6 +92,48 @@ TEST(PurchaseRelaunchFlow, AnInterruptedPurchaseIsCreditedOnceToItsBuyer) {
         stage.relaunch();
         EXPECT_EQ(stage.orderReports().size(), 1u);
         EXPECT_EQ(stage.payments().finishCount(unii), 1);
+    }
+}
+
+TEST(PurchaseRelaunchFlow, APurchaseNoReportCanCreditBlocksNothingAndIsToldOnce) {
+    const struct {
+        const char* kind;
+        std::optional<std::string> orderData;
+    } cases[] = {
+        {"bought outside the client", std::nullopt},
+        {"order data with \"(null)\" ids",
+         R"x({"price": 6, "pid": "com.vorn.tarnu.gems60", "gid": "(null)", "sid": "(null)"})x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PurchaseStage stage;
+        // The store holds it when the client starts.
+        stage.relaunch(/*startClient=*/false);
+        const std::string orphan =
+            stage.payments().deliverStoreTransaction({flowtest::kGems, 1, c.orderData}, platform::TransactionState::Purchased);
+        stage.startClient();
+
+        // Told once, with the customer-service text.
+        EXPECT_EQ(vorntest::topAlertTitle(), "交易失败");
+        EXPECT_EQ(vorntest::topAlertMessage(), "数据请求异常，请联系客服！");
+        ASSERT_TRUE(vorntest::tapButton("我知道了"));
+        stage.drain();
+
+        stage.postPay(PurchaseStage::pagePayInfo());
+        EXPECT_FALSE(vorntest::isTextVisible("上一个订单正在处理"));
+        EXPECT_EQ(vorntest::topAlert(), nullptr);
+        ASSERT_EQ(stage.orders().credits().size(), 1u);
+        const std::string bought = stage.orders().credits()[0].unii;
+        EXPECT_EQ(stage.payments().finishCount(bought), 1);
+
+        for (int launch = 0; launch < 2; ++launch) {
+            stage.relaunch();
+            EXPECT_EQ(vorntest::topAlert(), nullptr);
+        }
+        EXPECT_EQ(stage.orderReports().size(), 1u);
+        EXPECT_EQ(stage.orders().creditsFor(bought), 1);
+        EXPECT_EQ(stage.payments().finishCount(orphan), 0);
+        EXPECT_EQ(stage.unfinished(), std::vector<std::string>{orphan});
     }
 }
 

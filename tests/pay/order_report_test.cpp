@@ -13,6 +13,7 @@
 #include "core/utils.h"
 #include "maker/account_server.h"
 #include "pay/pay_order_journal.h"
+#include "pay/unreported_notice.h"
 #include "pay/pay_stage.h"
 #include "platform/launch_context.h"
 
@@ -191,7 +192,7 @@ TEST(OrderReport, OrderDataComesFromTheCopyWhenThePaymentLostIt) {
     EXPECT_FALSE(stage.app().context().userDefaults().object(pay::PayOrderJournal::kDefaultsKey));
 }
 
-TEST(OrderReport, APaidTransactionWithoutUsableOrderDataStaysUnfinished) {
+TEST(OrderReport, APaidTransactionWithoutUsableOrderDataStaysUnfinishedAndIsToldOnce) {
     const struct {
         const char* name;
         std::optional<std::string> userName;
@@ -200,6 +201,10 @@ TEST(OrderReport, APaidTransactionWithoutUsableOrderDataStaysUnfinished) {
         {"not an object", "[\"gems\"]"},
         {"no game id", R"({"price": 6, "pid": "com.vorn.tarnu.gems60"})"},
         {"game id \"(null)\"", R"x({"price": 6, "pid": "com.vorn.tarnu.gems60", "gid": "(null)", "sid": "7"})x"},
+        {"\"(null)\" across game and server id",
+         R"x({"price": 6, "pid": "com.vorn.tarnu.gems60", "gid": "117(nu", "sid": "ll)"})x"},
+        {"server id an object holding it",
+         R"x({"price": 6, "pid": "com.vorn.tarnu.gems60", "gid": "117", "sid": {"a": "(null)"}})x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,11 +212,37 @@ TEST(OrderReport, APaidTransactionWithoutUsableOrderDataStaysUnfinished) {
         const std::string unii =
             stage.payments().deliverStoreTransaction({paytest::kGems, 1, c.userName}, TransactionState::Purchased);
         stage.drain();
-        EXPECT_EQ(stage.told().errors, std::vector<json>{errorInfo("-1", kProductMismatch)});
+        EXPECT_EQ(stage.told().errors, std::vector<json>{errorInfo("-1", kRequestFailed)});
+
+        // Neither a redelivery nor a relaunch tells it again; it is never reported nor finished.
+        stage.payments().redeliverNow();
+        stage.drain();
+        stage.relaunch();
+        stage.relaunch();
+        EXPECT_TRUE(stage.told().errors.empty());
         EXPECT_TRUE(stage.orderReports().empty());
         EXPECT_EQ(stage.payments().finishCount(unii), 0);
         EXPECT_EQ(stage.unfinished(), std::vector<std::string>{unii});
     }
+}
+
+TEST(OrderReport, EachUnreportablePurchaseIsToldOnceAndTheRecordGoesWithIt) {
+    PayStage stage;
+    const std::string first =
+        stage.payments().deliverStoreTransaction({paytest::kGems, 1, std::nullopt}, TransactionState::Purchased);
+    stage.drain();
+    const std::string second =
+        stage.payments().deliverStoreTransaction({paytest::kGems, 1, std::nullopt}, TransactionState::Purchased);
+    stage.drain();
+    EXPECT_EQ(stage.told().errors.size(), 2u);
+    EXPECT_EQ(stage.app().context().userDefaults().object(pay::UnreportedNotice::kDefaultsKey),
+              json::array({first, second}));
+
+    // Once the store no longer holds one (customer service closed it), its record goes too.
+    stage.queue().finishTransaction(*stage.queue().transactions().front());
+    stage.relaunch();
+    EXPECT_TRUE(stage.told().errors.empty());
+    EXPECT_EQ(stage.app().context().userDefaults().object(pay::UnreportedNotice::kDefaultsKey), json::array({second}));
 }
 
 TEST(OrderReport, AMismatchedProductIsToldAndStillReported) {

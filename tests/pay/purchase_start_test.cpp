@@ -170,6 +170,35 @@ TEST(PurchaseStart, AnUnreportedPurchaseFirstInTheQueueIsReportedInstead) {
     EXPECT_FALSE(vorntest::isTextVisible("上一个订单正在处理"));
 }
 
+TEST(PurchaseStart, APurchaseNoReportCanCreditHoldsUpNoOther) {
+    PayStage stage;
+    const std::string orphan =
+        stage.payments().deliverStoreTransaction({paytest::kGems, 1, std::nullopt}, TransactionState::Purchased);
+    stage.drain();
+
+    // Alone in the queue: the new purchase starts and is credited.
+    const std::string bought = stage.startPurchase(PayStage::payInfo());
+    EXPECT_FALSE(vorntest::isTextVisible("上一个订单正在处理"));
+    stage.completePending(bought);
+    EXPECT_EQ(stage.orders().creditsFor(bought), 1);
+
+    // Before an unreported purchase: that one is still reported first.
+    stage.server().setFault(maker::kAppleOrderPath, maker::Fault::DropConnection);
+    const std::string unreported = stage.startPurchase(PayStage::payInfo());
+    stage.completePending(unreported);
+    stage.server().setFault(maker::kAppleOrderPath, maker::Fault::None);
+    ASSERT_EQ(stage.unfinished(), (std::vector<std::string>{orphan, unreported}));
+    stage.pay().applePayWithInfo(PayStage::payInfo());
+    EXPECT_TRUE(vorntest::isTextVisible("上一个订单正在处理"));
+    stage.drain();
+    EXPECT_EQ(stage.payments().productRequests().size(), 2u);
+    EXPECT_EQ(stage.orders().creditsFor(unreported), 1);
+
+    EXPECT_EQ(stage.unfinished(), std::vector<std::string>{orphan});
+    EXPECT_EQ(stage.payments().finishCount(orphan), 0);
+    EXPECT_EQ(stage.orders().credits().size(), 2u);
+}
+
 TEST(PurchaseStart, OnlyTheFirstTransactionOfTheQueueIsLookedAt) {
     PayStage stage;
     const std::string pending = stage.startPurchase(PayStage::payInfo());  // stays Purchasing
