@@ -2,7 +2,9 @@
 # Runs each libFuzzer target for a bounded time (seconds, default 30), as many at once as there are
 # cores. Without a build directory it first builds the targets with clang in build-fuzz; with one
 # (configured with -DVORN_FUZZ=ON and -fsanitize=fuzzer-no-link, as CI's sanitizer build is) it
-# runs the targets built there.
+# runs the targets built there. Each starts from its seeds (tests/fuzz/seeds/<name>), which are of
+# realistic length (a login of a thousand cookies, deeply nested JSON); the longest seed sets the
+# longest input, and without length control the mutations use that length from the start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -23,7 +25,7 @@ run_one() {
   mkdir -p "$corpus"
   seeds=tests/fuzz/seeds/"${name#fuzz_}"
   [ -d "$seeds" ] || seeds=""
-  if "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 "$corpus" $seeds >"$build/$name.log" 2>&1; then
+  if "$fuzzer" -max_total_time="$seconds" -len_control=0 -timeout=10 "$corpus" $seeds >"$build/$name.log" 2>&1; then
     echo "fuzz: $name ran ${seconds}s: $(tail -n 1 "$build/$name.log")"
   else
     echo "fuzz: $name FAILED"
