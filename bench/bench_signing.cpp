@@ -2,8 +2,6 @@
 // against one OpenSSL EVP MD5 call over the same bytes, and the percent-encoding of a login
 // request's query values against curl_easy_escape. Each figure is a ratio of two timings of one run,
 // so it holds across machines; the ratios are printed at the end.
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "core/app_settings.h"
 #include "core/config.h"
 #include "core/utils.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -82,43 +81,13 @@ void CurlEscape(benchmark::State& state) {
 }
 BENCHMARK(CurlEscape);
 
-// The console report, plus the real time per iteration of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            Sum& sum = times_[run.run_name.function_name];
-            sum.total += run.GetAdjustedRealTime();
-            sum.count += 1;
-        }
-    }
-
-    void printRatio(const char* label, const std::string& measured, const std::string& baseline) const {
-        auto a = times_.find(measured);
-        auto b = times_.find(baseline);
-        if (a == times_.end() || b == times_.end() || b->second.total <= 0) return;
-        std::printf("ratio %-40s %6.2f  (%s / %s)\n", label, a->second.mean() / b->second.mean(), measured.c_str(),
-                    baseline.c_str());
-    }
-
-private:
-    struct Sum {
-        double total = 0;
-        int count = 0;
-        double mean() const { return total / count; }
-    };
-    std::map<std::string, Sum> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    benchbase::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("login signature vs bare EVP MD5", "LoginSignature", "BareEvpMd5");
     reporter.printRatio("query encoding vs curl_easy_escape", "QueryEncoding", "CurlEscape");

@@ -39,6 +39,7 @@ std::optional<std::string> Config::md5(const std::optional<std::string>& text) {
 void Config::saveUserInfo(const nlohmann::json& userInfo) {
     if (!userInfo.is_object()) return;
     platform::UserDefaults& defaults = context_.userDefaults();
+    platform::UserDefaults::Batch oneWrite(defaults);
     for (const auto& [key, value] : userInfo.items()) defaults.set(key, value);
     defaults.synchronize();
 }
@@ -49,6 +50,7 @@ std::optional<nlohmann::json> Config::getUserInfoByKey(const std::string& key) c
 
 void Config::saveCookie(bool loggedIn) {
     platform::UserDefaults& defaults = context_.userDefaults();
+    platform::UserDefaults::Batch oneWrite(defaults);
     defaults.remove(kCookieKey);
     defaults.set(kCookieKey, loggedIn ? "1" : "0");
     defaults.synchronize();
@@ -98,6 +100,7 @@ std::optional<nlohmann::json> Config::entry(const std::string& key) const {
 
 void Config::saveFlag(const std::string& key, bool value) {
     platform::UserDefaults& defaults = context_.userDefaults();
+    platform::UserDefaults::Batch oneWrite(defaults);
     defaults.remove(key);
     defaults.set(key, value ? "1" : "0");
     defaults.synchronize();

@@ -156,6 +156,7 @@ std::optional<nlohmann::json> Config::getReplyCache(std::int32_t commentID, std:
 
 void Config::saveInteger(const std::string& key, std::int32_t value) {
     platform::UserDefaults& defaults = context_.userDefaults();
+    platform::UserDefaults::Batch oneWrite(defaults);
     defaults.remove(key);
     defaults.set(key, std::to_string(value));
     defaults.synchronize();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pay/pay_order_info.h"
+#include "platform/log.h"
 #include "platform/uuid.h"
 
 namespace pay {
@@ -27,7 +28,17 @@ std::optional<JournalEntry> fromJson(const nlohmann::json& json) {
     const std::optional<std::string> key = textMember(json, "key");
     const auto order = json.find("order");
     if (!key || order == json.end() || !order->is_object()) return std::nullopt;
-    return JournalEntry{*key, *order, textMember(json, "syninfo"), textMember(json, "transaction")};
+    JournalEntry entry{*key, *order, textMember(json, "syninfo"), textMember(json, "transaction")};
+    // An entry reads only when writing it back gives it unchanged: nothing of it is lost.
+    if (toJson(entry) != json) return std::nullopt;
+    return entry;
+}
+
+// The stored list; an empty one when there is none (or it is not a list, see the constructor).
+nlohmann::json storedList(const platform::UserDefaults& defaults) {
+    std::optional<nlohmann::json> stored = defaults.object(PayOrderJournal::kDefaultsKey);
+    if (!stored || !stored->is_array()) return nlohmann::json::array();
+    return std::move(*stored);
 }
 
 bool forProduct(const JournalEntry& entry, const std::string& productIdentifier) {
@@ -36,23 +47,46 @@ bool forProduct(const JournalEntry& entry, const std::string& productIdentifier)
 
 }  // namespace
 
+PayOrderJournal::PayOrderJournal(platform::UserDefaults& defaults) : defaults_(defaults) {
+    const std::optional<nlohmann::json> stored = defaults_.object(kDefaultsKey);
+    if (!stored) return;
+    nlohmann::json unreadable = unreadableEntries();
+    if (!stored->is_array()) {
+        platform::log("pay-order journal: the stored journal is not a list; left out");
+        unreadable = *stored;
+    } else {
+        for (std::size_t i = 0; i < unreadable.size(); ++i)
+            platform::log("pay-order journal: a stored order copy cannot be read; kept as it stands, not used");
+        if (unreadable.empty()) return;
+    }
+    defaults_.copyFileAside({{kDefaultsKey, std::move(unreadable)}});
+}
+
 std::vector<JournalEntry> PayOrderJournal::entries() const {
     std::vector<JournalEntry> entries;
-    const std::optional<nlohmann::json> stored = defaults_.object(kDefaultsKey);
-    if (!stored || !stored->is_array()) return entries;
-    for (const nlohmann::json& item : *stored)
+    for (const nlohmann::json& item : storedList(defaults_))
         if (std::optional<JournalEntry> entry = fromJson(item)) entries.push_back(std::move(*entry));
     return entries;
 }
 
+nlohmann::json PayOrderJournal::unreadableEntries() const {
+    nlohmann::json unreadable = nlohmann::json::array();
+    for (const nlohmann::json& item : storedList(defaults_))
+        if (!fromJson(item)) unreadable.push_back(item);
+    return unreadable;
+}
+
 void PayOrderJournal::save(const std::vector<JournalEntry>& entries) {
-    if (entries.empty()) {
+    // What cannot be read is carried over unchanged, after the readable entries.
+    nlohmann::json array = unreadableEntries();
+    if (entries.empty() && array.empty()) {
         defaults_.remove(kDefaultsKey);
         return;
     }
-    nlohmann::json array = nlohmann::json::array();
-    for (const JournalEntry& entry : entries) array.push_back(toJson(entry));
-    defaults_.set(kDefaultsKey, std::move(array));
+    nlohmann::json readable = nlohmann::json::array();
+    for (const JournalEntry& entry : entries) readable.push_back(toJson(entry));
+    readable.insert(readable.end(), array.begin(), array.end());
+    defaults_.set(kDefaultsKey, std::move(readable));
 }
 
 std::string PayOrderJournal::recordPayment(const nlohmann::json& orderInfo, const std::optional<std::string>& syninfo) {

@@ -28,7 +28,9 @@ class PayOrderJournal {
 public:
     static constexpr const char* kDefaultsKey = "vornPayOrders";
 
-    explicit PayOrderJournal(platform::UserDefaults& defaults) : defaults_(defaults) {}
+    // Entries that cannot be read (one log line each) are never used, and never dropped: every
+    // save carries them over unchanged, and the defaults file is copied aside once.
+    explicit PayOrderJournal(platform::UserDefaults& defaults);
 
     // Records a payment about to be added; returns its key for bind().
     std::string recordPayment(const nlohmann::json& orderInfo, const std::optional<std::string>& syninfo);
@@ -46,6 +48,7 @@ public:
     std::vector<JournalEntry> entries() const;
 
 private:
+    nlohmann::json unreadableEntries() const;
     void save(const std::vector<JournalEntry>& entries);
 
     platform::UserDefaults& defaults_;

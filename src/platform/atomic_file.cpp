@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,14 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+AtomicWriteProbe writeProbe = nullptr;
+
+void probe(AtomicWriteStep step, const fs::path& file) {
+    if (writeProbe) writeProbe(step, file);
+}
+
+std::string temporaryPrefix(const fs::path& file) { return "." + file.filename().string() + ".tmp-"; }
 
 void setError(std::string* error, const std::string& what, int err) {
     if (error) *error = what + ": " + std::strerror(err);
@@ -92,7 +101,8 @@ bool writeFileAtomically(const fs::path& file, std::string_view data, std::strin
     if (dir.empty()) dir = ".";
     if (!makePrivateDirectories(dir, error)) return false;
 
-    std::string pattern = (dir / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    probe(AtomicWriteStep::Starting, file);
+    std::string pattern = (dir / (temporaryPrefix(file) + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Fd tmp{::mkostemp(name.data(), O_CLOEXEC)};  // mkostemp makes the file 0600
@@ -112,8 +122,31 @@ bool writeFileAtomically(const fs::path& file, std::string_view data, std::strin
     if (!writeAll(tmp.fd, data)) return fail("cannot write the temporary file");
     if (::fsync(tmp.fd) != 0) return fail("cannot sync the temporary file");
     if (::close(tmp.release()) != 0) return fail("cannot close the temporary file");
+    probe(AtomicWriteStep::TemporaryWritten, file);
     if (::rename(tmpName, file.c_str()) != 0) return fail("cannot rename the temporary file");
+    probe(AtomicWriteStep::Renamed, file);
     return fsyncDirectory(dir, error);
+}
+
+void setAtomicWriteProbe(AtomicWriteProbe probe) { writeProbe = probe; }
+
+int removeLeftoverTemporaries(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string prefix = temporaryPrefix(file);
+    constexpr std::size_t kSuffixLength = 6;  // mkostemp's XXXXXX
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + kSuffixLength || !name.starts_with(prefix)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlinkat(::dirfd(listing), entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 std::optional<std::string> readWholeFile(const fs::path& file) {

@@ -18,6 +18,21 @@ bool makePrivateDirectories(const std::filesystem::path& dir, std::string* error
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
                          std::string* error = nullptr);
 
+// Removes the temporary files an interrupted writeFileAtomically of `file` left in its directory
+// (".<name>.tmp-XXXXXX"). Returns how many were removed.
+int removeLeftoverTemporaries(const std::filesystem::path& file);
+
+// Points inside writeFileAtomically where a crash leaves a different picture on disk. Tests set a
+// probe that stops the process at one of them, then relaunch over the same storage.
+enum class AtomicWriteStep {
+    Starting,            // nothing made yet
+    TemporaryWritten,    // the temporary file holds the new content, synced; `file` is untouched
+    Renamed,             // the new content is in place; the directory is not synced yet
+};
+using AtomicWriteProbe = void (*)(AtomicWriteStep step, const std::filesystem::path& file);
+// Null (the default) for none. Tests only.
+void setAtomicWriteProbe(AtomicWriteProbe probe);
+
 // Whole content of a regular file; nullopt when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 

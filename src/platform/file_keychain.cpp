@@ -24,13 +24,20 @@ bool isUtf8(const std::string& s) {
 FileKeychain::FileKeychain(std::filesystem::path file) : file_(std::move(file)) {
     LoadedJsonStore loaded = loadJsonStore(file_, kStoreName);
     writable_ = loaded.writable;
-    for (auto it = loaded.object.begin(); it != loaded.object.end(); ++it)
-        if (it.value().is_string()) values_[it.key()] = it.value();
+    values_ = std::move(loaded.object);
+    // Entries that are not text answer no get(), but stay in the file until set() or remove().
+    nlohmann::json unreadable = nlohmann::json::object();
+    for (auto it = values_.begin(); it != values_.end(); ++it) {
+        if (it.value().is_string()) continue;
+        log("keychain: an entry is not text; kept as it stands, not read");
+        unreadable[it.key()] = it.value();
+    }
+    if (!unreadable.empty()) copyAsideOnce(file_, unreadable, kStoreName);
 }
 
 std::optional<std::string> FileKeychain::get(const std::string& key) {
     std::lock_guard lock(mutex_);
-    if (auto it = values_.find(key); it != values_.end()) return it->get<std::string>();
+    if (auto it = values_.find(key); it != values_.end() && it->is_string()) return it->get<std::string>();
     return std::nullopt;
 }
 

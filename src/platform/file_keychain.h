@@ -14,7 +14,8 @@ namespace platform {
 class FileKeychain : public Keychain {
 public:
     // Loads `file` when it exists; a damaged file is moved aside (one log line) and the keychain
-    // starts empty. Entries whose value is not a string are ignored.
+    // starts empty. Entries whose value is not a string answer no get() but are kept in the file
+    // (one log line each; the file is copied aside once before it is rewritten).
     explicit FileKeychain(std::filesystem::path file);
 
     std::optional<std::string> get(const std::string& key) override;

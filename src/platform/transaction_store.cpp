@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <openssl/rand.h>
 
 #include "platform/json_store.h"
 #include "platform/log.h"
@@ -13,6 +16,21 @@ namespace platform {
 namespace {
 constexpr std::string_view kStoreName = "payment queue";
 constexpr std::uint64_t kIdentifierBase = 1'000'000'000'000'000;
+constexpr std::uint64_t kIdentifierEnd = 10 * kIdentifierBase;  // identifiers have sixteen digits
+// Random starting numbers lie in [kRandomStartFloor, kRandomStartFloor + kRandomStartSpan): every
+// identifier keeps sixteen digits, with room for a thousand billion purchases after the start. A
+// stored number below the floor comes from the numbering from 1, which every installation shared.
+constexpr std::uint64_t kRandomStartFloor = 1'000'000'000'000;
+constexpr std::uint64_t kRandomStartSpan = 7'000'000'000'000'000;
+constexpr const char* kNextNumberMember = "nextNumber";
+constexpr const char* kTransactionsMember = "transactions";
+
+std::uint64_t randomStart() {
+    std::uint64_t random = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&random), sizeof random) != 1)
+        throw std::runtime_error("the random generator is not seeded");
+    return kRandomStartFloor + random % kRandomStartSpan;
+}
 
 nlohmann::json toJson(const TransactionRecord& record) {
     nlohmann::json out = {
@@ -60,7 +78,8 @@ std::optional<TransactionRecord> fromJson(const nlohmann::json& in) {
 std::uint64_t numberOf(const std::string& identifier) {
     std::uint64_t n = 0;
     auto [end, ec] = std::from_chars(identifier.data(), identifier.data() + identifier.size(), n);
-    bool ours = ec == std::errc() && end == identifier.data() + identifier.size() && n >= kIdentifierBase;
+    bool ours = ec == std::errc() && end == identifier.data() + identifier.size() && n >= kIdentifierBase &&
+                n < kIdentifierEnd;
     return ours ? n - kIdentifierBase : 0;
 }
 }  // namespace
@@ -70,21 +89,49 @@ std::string transactionIdentifierFor(std::uint64_t number) { return std::to_stri
 StoredTransactions TransactionStore::load() {
     LoadedJsonStore loaded = loadJsonStore(file_, kStoreName);
     writable_ = loaded.writable;
+    unreadableEntries_ = nlohmann::json::array();
+    otherMembers_ = nlohmann::json::object();
+    nlohmann::json unreadableParts = nlohmann::json::object();
     StoredTransactions out;
-    if (auto n = loaded.object.find("nextNumber"); n != loaded.object.end() && n->is_number_unsigned())
-        out.nextNumber = std::max<std::uint64_t>(1, n->get<std::uint64_t>());
-    std::size_t skipped = 0;
-    if (auto list = loaded.object.find("transactions"); list != loaded.object.end() && list->is_array()) {
-        for (const nlohmann::json& entry : *list) {
-            if (std::optional<TransactionRecord> record = fromJson(entry)) {
-                out.nextNumber = std::max(out.nextNumber, numberOf(record->identifier) + 1);
-                out.records.push_back(std::move(*record));
-            } else {
-                ++skipped;
+    out.nextNumber = 0;
+
+    for (auto it = loaded.object.begin(); it != loaded.object.end(); ++it) {
+        const std::string& name = it.key();
+        nlohmann::json& value = it.value();
+        if (name == kNextNumberMember) {
+            if (value.is_number_unsigned() && value.get<std::uint64_t>() < kIdentifierEnd - kIdentifierBase) {
+                out.nextNumber = std::max(out.nextNumber, value.get<std::uint64_t>());
+                continue;
             }
+            log("payment queue: left out a next number that is not one; numbering starts afresh");
+        } else if (name == kTransactionsMember) {
+            if (value.is_array()) {
+                for (nlohmann::json& entry : value) {
+                    std::optional<TransactionRecord> record = fromJson(entry);
+                    // An entry reads only when writing it back gives it unchanged.
+                    if (record && toJson(*record) == entry) {
+                        out.nextNumber = std::max(out.nextNumber, numberOf(record->identifier) + 1);
+                        out.records.push_back(std::move(*record));
+                    } else {
+                        // Its identifier, when it has one, is not handed out again either.
+                        if (entry.is_object() && entry.contains("identifier") && entry["identifier"].is_string())
+                            out.nextNumber = std::max(out.nextNumber, numberOf(entry["identifier"]) + 1);
+                        log("payment queue: a stored transaction cannot be read; kept as it stands, not queued");
+                        unreadableEntries_.push_back(std::move(entry));
+                    }
+                }
+                continue;
+            }
+            log("payment queue: left out a transaction list that is not a list");
+        } else {
+            otherMembers_[name] = std::move(value);
+            continue;
         }
+        unreadableParts[name] = value;
     }
-    if (skipped) log("payment queue: left out " + std::to_string(skipped) + " unreadable stored transaction(s)");
+    if (!unreadableEntries_.empty()) unreadableParts[kTransactionsMember] = unreadableEntries_;
+    if (!unreadableParts.empty()) copyAsideOnce(file_, unreadableParts, kStoreName);
+    if (out.nextNumber < kRandomStartFloor) out.nextNumber = randomStart();
     return out;
 }
 
@@ -92,7 +139,11 @@ bool TransactionStore::save(const StoredTransactions& state) {
     if (!writable_) return false;
     nlohmann::json list = nlohmann::json::array();
     for (const TransactionRecord& record : state.records) list.push_back(toJson(record));
-    return saveJsonStore(file_, {{"nextNumber", state.nextNumber}, {"transactions", std::move(list)}}, kStoreName);
+    for (const nlohmann::json& entry : unreadableEntries_) list.push_back(entry);
+    nlohmann::json file = otherMembers_;
+    file[kNextNumberMember] = state.nextNumber;
+    file[kTransactionsMember] = std::move(list);
+    return saveJsonStore(file_, file, kStoreName);
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/payment_transaction.h"
 
 namespace platform {
@@ -23,14 +25,22 @@ class TransactionStore {
 public:
     explicit TransactionStore(std::filesystem::path file) : file_(std::move(file)) {}
 
-    // What the file holds; entries that cannot be read are left out with one log line. A damaged
-    // file is moved aside and the queue starts empty.
+    // What the file holds. A fresh store (and one still numbered from 1 by an older build) starts
+    // its numbers at a random point, so that identifiers do not repeat across installations or
+    // after the storage was reset: the order server tells purchases apart by them. A damaged file
+    // is moved aside and the queue starts empty. Entries that cannot be read are left out of the
+    // queue (one log line each) but kept in the file as they stand, as are members this build
+    // does not know; the file is copied aside before it is first rewritten.
     StoredTransactions load();
     bool save(const StoredTransactions& state);
 
 private:
     std::filesystem::path file_;
     bool writable_ = true;
+    // What load() could not use, written back unchanged by every save(): the unreadable entries
+    // and the members other than the two this build writes.
+    nlohmann::json unreadableEntries_ = nlohmann::json::array();
+    nlohmann::json otherMembers_ = nlohmann::json::object();
 };
 
 }  // namespace platform

@@ -56,8 +56,39 @@ bool UserDefaults::synchronize() {
 }
 
 bool UserDefaults::writeLocked() {
+    if (openBatches_ > 0) {
+        batchChanged_ = true;
+        return writable_;
+    }
+    return writeNowLocked();
+}
+
+bool UserDefaults::writeNowLocked() {
     if (!writable_) return false;
+    ++writeCount_;
     return saveJsonStore(file_, stored_, kStoreName);
+}
+
+UserDefaults::Batch::Batch(UserDefaults& defaults) : defaults_(defaults) {
+    std::lock_guard lock(defaults_.mutex_);
+    ++defaults_.openBatches_;
+}
+
+UserDefaults::Batch::~Batch() {
+    std::lock_guard lock(defaults_.mutex_);
+    if (--defaults_.openBatches_ > 0 || !defaults_.batchChanged_) return;
+    defaults_.batchChanged_ = false;
+    defaults_.writeNowLocked();
+}
+
+void UserDefaults::copyFileAside(const nlohmann::json& unreadableParts) {
+    std::lock_guard lock(mutex_);
+    copyAsideOnce(file_, unreadableParts, kStoreName);
+}
+
+std::size_t UserDefaults::writeCount() const {
+    std::lock_guard lock(mutex_);
+    return writeCount_;
 }
 
 nlohmann::json UserDefaults::dictionaryRepresentation() const {

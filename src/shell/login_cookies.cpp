@@ -52,6 +52,7 @@ void tarnuVc::reWriteLonginfoWithCookie(const std::string& cookieText) {
         // application holds no login of its own.
         Config& config = Config::Instance();
         if (!config.isCookie()) {
+            platform::UserDefaults::Batch oneWrite(platform::LaunchContext::current().userDefaults());
             config.saveUserInfo(pageLogin);
             config.saveCookie(true);
         }
@@ -73,8 +74,12 @@ void tarnuVc::gotbbsLoginWithCookies(const std::vector<platform::HttpCookie>& co
             login.erase(cookie.name);
     }
     Config& config = Config::Instance();
-    config.saveUserInfo(login);
-    config.saveCookie(true);
+    {
+        // The login's values and the flag are stored whole or not at all.
+        platform::UserDefaults::Batch oneWrite(platform::LaunchContext::current().userDefaults());
+        config.saveUserInfo(login);
+        config.saveCookie(true);
+    }
     reWriteLonginfoAppToCookie();
 }
 
@@ -91,10 +96,14 @@ void tarnuVc::gotogame() {
 
 void tarnuVc::click_Logout() {
     if (!shell::hasStoredLogin()) return;
-    clearAppWebCookies();
-    Config& config = Config::Instance();
-    config.setIsLogin(false);
-    config.saveCookie(false);
+    {
+        // The removals and the flag are stored whole or not at all.
+        platform::UserDefaults::Batch oneWrite(platform::LaunchContext::current().userDefaults());
+        clearAppWebCookies();
+        Config& config = Config::Instance();
+        config.setIsLogin(false);
+        config.saveCookie(false);
+    }
     gotoLoginView();
 }
 
@@ -105,10 +114,13 @@ void tarnuVc::clearAppWebCookies() {
     const nlohmann::json entries = defaults.dictionaryRepresentation();
     for (const auto& [key, value] : entries.items())
         if (key.starts_with(kLoginCookiePrefix)) keys.push_back(key);
-    for (const std::string& key : keys) defaults.remove(key);
-    defaults.remove("token");
-    defaults.remove("secret");
-    defaults.synchronize();
+    {
+        platform::UserDefaults::Batch oneWrite(defaults);
+        for (const std::string& key : keys) defaults.remove(key);
+        defaults.remove("token");
+        defaults.remove("secret");
+        defaults.synchronize();
+    }
     const std::string script = shell::cookieExpiringScript(keys, AppSettings::Get().CookieDomain);
     if (gameWebView) gameWebView->evaluateJavaScript(script);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pay/pay_order_journal.h"
+#include "support/files.h"
 #include "support/headless_launch.h"
 
 using nlohmann::json;
@@ -83,13 +84,36 @@ TEST_F(JournalTest, PruningKeepsOnlyWhatAnUnfinishedTransactionCanClaim) {
     (void)awaiting;
 }
 
-TEST_F(JournalTest, DamagedEntriesAreSkipped) {
-    app.context().userDefaults().set(PayOrderJournal::kDefaultsKey,
-                                     json::array({1, "x", {{"key", "k"}}, {{"key", "k2"}, {"order", kOrder}}}));
+TEST_F(JournalTest, DamagedEntriesAreNeverUsedNorDroppedAndTheFileIsCopiedAside) {
+    const json damaged = json::array({1, "x", {{"key", "k"}}, {{"key", "k3"}, {"order", kOrder}, {"syninfo", 5}}});
+    json stored = damaged;
+    stored.push_back({{"key", "k2"}, {"order", kOrder}});
+    app.context().userDefaults().set(PayOrderJournal::kDefaultsKey, stored);
+    const auto copies = [&] {
+        std::vector<std::string> out;
+        for (const std::string& name : vorntest::listDir(app.storageDir()))
+            if (name.starts_with("defaults.json.unreadable-")) out.push_back(name);
+        return out;
+    };
     ASSERT_EQ(journal().entries().size(), 1u);
     EXPECT_EQ(journal().entries()[0].key, "k2");
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(json::parse(vorntest::readFile(app.storageDir() / copies()[0]))[PayOrderJournal::kDefaultsKey], stored);
+
+    // A purchase recorded, bound and finished; then everything readable pruned away.
+    const auto bought = purchase("gems60", std::nullopt);
+    journal().bind(journal().recordPayment(kOrder, "buyer"), bought->transactionIdentifier());
+    journal().forget(bought->transactionIdentifier());
+    journal().prune({});
+    app.relaunch();
+    EXPECT_TRUE(journal().entries().empty());
+    EXPECT_EQ(app.context().userDefaults().object(PayOrderJournal::kDefaultsKey), damaged);
+    EXPECT_EQ(copies().size(), 1u);
+
+    // A stored value that is not a list at all is left out, after a copy.
     app.context().userDefaults().set(PayOrderJournal::kDefaultsKey, "not a list");
     EXPECT_TRUE(journal().entries().empty());
+    EXPECT_EQ(copies().size(), 2u);
 }
 
 }  // namespace

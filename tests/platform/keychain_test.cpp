@@ -66,15 +66,30 @@ TEST(Keychain, DamagedFileIsMovedAsideAndTheKeychainStartsEmpty) {
     EXPECT_EQ(vorntest::listDir(dir.path()).size(), 2u);
 }
 
-TEST(Keychain, EntriesThatAreNotTextAreIgnored) {
+TEST(Keychain, EntriesThatAreNotTextAreNotReadButKeptWithACopyAside) {
     vorntest::TempDir dir;
     auto file = dir.path() / "keychain.json";
-    vorntest::writeFile(file, R"({"a": "text", "b": 5, "c": null, "d": {"x": "y"}})");
-    FileKeychain keychain(file);
-    EXPECT_EQ(keychain.get("a"), "text");
-    EXPECT_FALSE(keychain.get("b"));
-    EXPECT_FALSE(keychain.get("c"));
-    EXPECT_FALSE(keychain.get("d"));
+    const std::string original = R"({"a": "text", "b": 5, "c": null, "d": {"x": "y"}})";
+    vorntest::writeFile(file, original);
+    {
+        FileKeychain keychain(file);
+        EXPECT_EQ(keychain.get("a"), "text");
+        EXPECT_FALSE(keychain.get("b"));
+        EXPECT_FALSE(keychain.get("c"));
+        EXPECT_FALSE(keychain.get("d"));
+        EXPECT_TRUE(keychain.set("a", "new"));
+        EXPECT_TRUE(keychain.set("c", "now text"));
+    }
+    EXPECT_EQ(nlohmann::json::parse(vorntest::readFile(file)),
+              (nlohmann::json{{"a", "new"}, {"b", 5}, {"c", "now text"}, {"d", {{"x", "y"}}}}));
+    const auto names = vorntest::listDir(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].rfind("keychain.json.unreadable-", 0), 0u) << names[1];
+    EXPECT_EQ(vorntest::readFile(dir.path() / names[1]), original);
+    // The damage left ("b", "d") differs from the first: one more copy, then none for the same again.
+    FileKeychain{file};
+    FileKeychain{file};
+    EXPECT_EQ(vorntest::listDir(dir.path()).size(), 3u);
 }
 
 TEST(Keychain, AValueThatIsNotUtf8IsRefusedAndThePreviousValueKept) {

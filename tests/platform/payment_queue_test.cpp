@@ -410,7 +410,7 @@ TEST(PaymentQueue, AnObserverThatFinishesWhatEndedLeavesNothingForTheNextLaunch)
     EXPECT_TRUE(next.updates.empty());
 }
 
-TEST(PaymentQueue, ADamagedQueueFileIsMovedAsideAndUnreadableEntriesAreLeftOut) {
+TEST(PaymentQueue, ADamagedQueueFileIsMovedAsideAndTheQueueStartsEmpty) {
     HeadlessLaunch app;
     const auto file = app.storageDir() / PaymentQueue::kTransactionsFile;
     app.terminate();
@@ -419,19 +419,105 @@ TEST(PaymentQueue, ADamagedQueueFileIsMovedAsideAndUnreadableEntriesAreLeftOut) 
     EXPECT_TRUE(app.context().paymentQueue().transactions().empty());
     app.context().paymentQueue().addPayment(gems());
     app.runLoop().drain();
+    EXPECT_EQ(app.context().paymentQueue().transactions().size(), 1u);
+}
 
+std::vector<std::string> namesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& name : vorntest::listDir(dir))
+        if (name.starts_with(prefix)) out.push_back(name);
+    return out;
+}
+
+TEST(PaymentQueue, UnreadableTransactionsAreKeptThroughLaterPurchasesAndTheFileIsCopiedAside) {
+    HeadlessLaunch app;
+    const auto file = app.storageDir() / PaymentQueue::kTransactionsFile;
     app.terminate();
-    vorntest::writeFile(file, R"({"nextNumber": 7, "transactions": [
-        {"identifier": "1000000000000009", "productIdentifier": "gems60", "state": "purchased",
-         "applicationUsername": null},
-        {"identifier": 5, "productIdentifier": "gems60", "state": "purchased"},
-        {"identifier": "x", "productIdentifier": "gems60", "state": "sold"},
-        "garbage"]})");
+    const nlohmann::json unreadable = {
+        {{"identifier", 5}, {"productIdentifier", "gems60"}, {"state", "purchased"}},
+        {{"identifier", "1002000000000003"}, {"productIdentifier", "gems60"}, {"state", "Purchased"}},
+        {{"identifier", "1002000000000004"}, {"productIdentifier", "gems60"}, {"state", "purchased"},
+         {"quantity", "2"}, {"applicationUsername", nullptr}},
+        "garbage",
+    };
+    nlohmann::json list = {{{"identifier", "1002000000000009"}, {"productIdentifier", "gems60"},
+                            {"state", "purchased"}, {"quantity", 1}, {"applicationUsername", nullptr}}};
+    list.insert(list.end(), unreadable.begin(), unreadable.end());
+    const std::string original =
+        nlohmann::json{{"nextNumber", 2000000000007u}, {"transactions", list}, {"laterMember", {{"a", 1}}}}.dump();
+    vorntest::writeFile(file, original);
+
     app.launch();
-    PaymentQueue& queue = app.context().paymentQueue();
-    EXPECT_EQ(queued(queue), std::vector<std::string>{"1000000000000009:purchased"});
-    queue.addPayment(gems());
-    EXPECT_EQ(queue.transactions()[1]->transactionIdentifier(), "1000000000000010");
+    PaymentQueue* queue = &app.context().paymentQueue();
+    EXPECT_EQ(queued(*queue), std::vector<std::string>{"1002000000000009:purchased"});
+    const auto copies = namesStartingWith(app.storageDir(), "payment_queue.json.unreadable-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(vorntest::readFile(app.storageDir() / copies[0]), original);
+
+    // Two purchases, each finished, and the readable one finished too: the file is rewritten each time.
+    RecordingObserver observer(*queue);
+    observer.finishEnded = true;
+    queue->addTransactionObserver(&observer);
+    queue->addPayment(gems());
+    queue->addPayment(gems());
+    app.runLoop().drain();
+    EXPECT_EQ(observer.removed, (std::vector<std::string>{"1002000000000009", "1002000000000010", "1002000000000011"}));
+    queue->removeTransactionObserver(&observer);
+
+    app.relaunch();
+    const nlohmann::json stored = nlohmann::json::parse(vorntest::readFile(file));
+    EXPECT_EQ(stored["transactions"], unreadable);
+    EXPECT_EQ(stored["laterMember"], (nlohmann::json{{"a", 1}}));
+    EXPECT_EQ(stored["nextNumber"], 2000000000012u);
+    EXPECT_TRUE(app.context().paymentQueue().transactions().empty());
+    // The same damage seen again makes no second copy.
+    EXPECT_EQ(namesStartingWith(app.storageDir(), "payment_queue.json.unreadable-"), copies);
+}
+
+TEST(PaymentQueue, IdentifiersDifferAcrossFreshStoragesAndKeepTheirForm) {
+    // The identifiers of the first two payments, and then of all the launch's transactions.
+    const auto addTwo = [](HeadlessLaunch& app) {
+        PaymentQueue& queue = app.context().paymentQueue();
+        queue.addPayment(gems());
+        queue.addPayment(gems());
+        std::vector<std::string> ids;
+        for (const auto& t : queue.transactions()) ids.push_back(t->transactionIdentifier());
+        return ids;
+    };
+    HeadlessLaunch one({.launchNow = false});
+    HeadlessLaunch two({.launchNow = false});
+    one.launch();
+    const std::vector<std::string> a = addTwo(one);
+    one.terminate();
+    two.launch();
+    const std::vector<std::string> b = addTwo(two);
+    two.terminate();
+
+    EXPECT_NE(a[0], b[0]);
+    for (const std::string& id : {a[0], a[1], b[0], b[1]}) {
+        EXPECT_EQ(id.size(), 16u) << id;
+        EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+        EXPECT_NE(id[0], '0') << id;
+    }
+    EXPECT_EQ(std::stoull(a[1]), std::stoull(a[0]) + 1);
+
+    // The numbering goes on after a relaunch (the two unfinished ones come first).
+    one.launch();
+    const std::vector<std::string> again = addTwo(one);
+    one.terminate();
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(again[0], a[0]);
+    EXPECT_EQ(again[2], std::to_string(std::stoull(a[1]) + 1));
+
+    // A store an older build numbered from 1 starts afresh.
+    vorntest::writeFile(two.storageDir() / PaymentQueue::kTransactionsFile, R"({"nextNumber": 7, "transactions": [
+        {"identifier": "1000000000000006", "productIdentifier": "gems60", "state": "purchased", "quantity": 1,
+         "applicationUsername": null}]})");
+    two.launch();
+    const std::vector<std::string> renumbered = addTwo(two);
+    ASSERT_EQ(renumbered.size(), 3u);
+    EXPECT_EQ(renumbered[1].size(), 16u);
+    EXPECT_GT(std::stoull(renumbered[1]), 1'000'001'000'000'000u) << renumbered[1];
 }
 
 TEST(PaymentQueue, WithoutAStoreFromTheBackendPaymentsAreNotAllowed) {

@@ -201,6 +201,51 @@ TEST(UserDefaults, WritesLeaveNoTemporaryFilesBehind) {
     EXPECT_FALSE(reloaded.object("key0"));
 }
 
+TEST(UserDefaults, ABatchIsOneWriteThatReadsSeeAtOnce) {
+    vorntest::TempDir dir;
+    const auto file = dir.path() / "defaults.json";
+    UserDefaults defaults(file);
+    defaults.set("sns_auth", "old");
+    const std::size_t writes = defaults.writeCount();
+    {
+        UserDefaults::Batch outer(defaults);
+        defaults.set("sns_auth", "new");
+        {
+            UserDefaults::Batch inner(defaults);
+            defaults.remove("sns_auth");
+            defaults.set("sns_uid", "7");
+            EXPECT_TRUE(defaults.synchronize());
+        }
+        defaults.set("cookie", "1");
+        EXPECT_FALSE(defaults.object("sns_auth"));  // the caller sees every change at once
+        EXPECT_EQ(defaults.string("sns_uid"), "7");
+        EXPECT_EQ(defaults.writeCount(), writes);  // nothing written while a batch is open
+        EXPECT_EQ(json::parse(vorntest::readFile(file)), (json{{"sns_auth", "old"}}));
+    }
+    EXPECT_EQ(defaults.writeCount(), writes + 1);
+    EXPECT_EQ(UserDefaults(file).dictionaryRepresentation(), (json{{"sns_uid", "7"}, {"cookie", "1"}}));
+
+    { UserDefaults::Batch unchanged(defaults); }  // nothing changed: nothing written
+    EXPECT_EQ(defaults.writeCount(), writes + 1);
+}
+
+TEST(UserDefaults, TemporaryFilesAnInterruptedWriteLeftAreRemovedOnLoad) {
+    vorntest::TempDir dir;
+    const auto file = dir.path() / "defaults.json";
+    vorntest::writeFile(file, R"({"cookie": "1"})");
+    vorntest::writeFile(dir.path() / ".defaults.json.tmp-a1B2c3", R"({"cookie": "0", "sns_auth": "half)");
+    // Not a leftover of this store: another store's, a longer suffix, a name that only looks alike.
+    const std::vector<std::string> others = {".keychain.json.tmp-a1B2c3", ".defaults.json.tmp-a1B2c3d",
+                                             "defaults.json.tmp-a1B2c3"};
+    for (const std::string& name : others) vorntest::writeFile(dir.path() / name, "x");
+    UserDefaults defaults(file);
+    EXPECT_EQ(defaults.string("cookie"), "1");
+    std::vector<std::string> expected = others;
+    expected.push_back("defaults.json");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(vorntest::listDir(dir.path()), expected);
+}
+
 TEST(UserDefaults, AWriteThatCannotHappenFailsWithoutCrashing) {
     vorntest::TempDir dir;
     vorntest::writeFile(dir.path() / "not-a-dir", "x");

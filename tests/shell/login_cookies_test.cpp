@@ -213,6 +213,43 @@ TEST(Logout, ClearsTheLoginAndShowsTheScreenOfTheLoginType) {
     }
 }
 
+TEST(LoginStore, ALoginAndALogoutAreEachOneWriteWhateverTheirSize) {
+    for (const int pairs : {5, 1000}) {
+        ShellStage stage({{"sns_auth", "old"}, {"cookie", "0"}});
+        platform::UserDefaults& defaults = stage.context().userDefaults();
+        const auto cookie = [](std::string name, std::string value) {
+            platform::HttpCookie made;
+            made.name = std::move(name);
+            made.value = std::move(value);
+            made.domain = ".vorn.localhost";
+            return made;
+        };
+        std::vector<platform::HttpCookie> cookies = {cookie("sns_auth", "new")};
+        for (int i = 1; i < pairs; ++i) cookies.push_back(cookie("sns_k" + std::to_string(i), "v%20" + std::to_string(i)));
+
+        std::size_t writes = defaults.writeCount();
+        stage.tarnu().gotbbsLoginWithCookies(cookies);
+        EXPECT_EQ(defaults.writeCount(), writes + 1) << pairs;
+        EXPECT_EQ(stage.stored("sns_k1"), "v 1") << pairs;
+
+        writes = defaults.writeCount();
+        stage.page().postMessage("vnLogout", nullptr);
+        stage.drain();
+        EXPECT_EQ(defaults.writeCount(), writes + 1) << pairs;
+        EXPECT_FALSE(stage.stored("sns_auth")) << pairs;
+        EXPECT_EQ(stage.stored("cookie"), "0") << pairs;
+
+        writes = defaults.writeCount();
+        std::string pageCookies = "sns_syninfo=s; sns_auth=p";
+        for (int i = 2; i < pairs; ++i) pageCookies += "; sns_p" + std::to_string(i) + "=" + std::to_string(i);
+        stage.page().postMessage("vnLogin", pageCookies);
+        stage.drain();
+        EXPECT_EQ(defaults.writeCount(), writes + 1) << pairs;
+        EXPECT_EQ(stage.stored("sns_auth"), "p") << pairs;
+        EXPECT_EQ(stage.stored("cookie"), "1") << pairs;
+    }
+}
+
 TEST(Logout, WhileLoggedOutChangesNothing) {
     for (const nlohmann::json& stored :
          {nlohmann::json{{"cookie", "1"}, {"token", "k"}}, nlohmann::json{{"sns_auth", "deleted"}, {"cookie", "1"}}}) {
