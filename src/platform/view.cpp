@@ -60,6 +60,13 @@ Rect View::presentationFrame() const {
                 between(frameFrom_.width(), frame_.width(), t), between(frameFrom_.height(), frame_.height(), t));
 }
 
+bool View::presentationMoving() const {
+    auto moving = [](const std::optional<Transition>& transition) {
+        return transition && progress(transition->start, transition->duration) < 1.0;
+    };
+    return moving(alphaTransition_) || moving(frameTransition_);
+}
+
 void View::addSubview(const std::shared_ptr<View>& view) {
     insertSubviewAt(view, static_cast<std::size_t>(-1));
 }

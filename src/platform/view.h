@@ -59,6 +59,8 @@ public:
     // What the screen shows now: the model value, or the in-between value of a running animation.
     double presentationAlpha() const;
     Rect presentationFrame() const;
+    // Whether an animation still moves the presentation values on the clock.
+    bool presentationMoving() const;
 
     // Subviews in z-order, back to front.
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }

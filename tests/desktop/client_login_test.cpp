@@ -26,10 +26,7 @@ std::set<std::string> cookiePairs(const std::string& text) {
 TEST_F(LoginScreensTest, TypedNameAndPasswordLogInAndThePageShowsTheNewCookies) {
     accounts->addAccount("player1", maker::md5Hex("secret 1"));
     startLoggedOut();
-    ASSERT_TRUE(openAccountPanel());
-    ASSERT_TRUE(typeInto(*tarnu().txt_Name, "player1"));
-    ASSERT_TRUE(typeInto(*tarnu().txt_Pwd, "secret 1"));
-    ASSERT_TRUE(clickButton("登 录", tarnu().vnLoginView.get()));
+    ASSERT_TRUE(logInWith("player1", "secret 1"));
 
     ASSERT_TRUE(waitFor([&] { return reports("load").size() >= 2 || vorntest::topAlert(); }));
     ASSERT_EQ(reports("load").size(), 2u) << vorntest::topAlertMessage().value_or("");
@@ -57,10 +54,7 @@ TEST_F(LoginScreensTest, TypedNameAndPasswordLogInAndThePageShowsTheNewCookies) 
 TEST_F(LoginScreensTest, AWrongPasswordShowsTheRefusalAndStoresNothing) {
     accounts->addAccount("player1", maker::md5Hex("secret 1"));
     startLoggedOut();
-    ASSERT_TRUE(openAccountPanel());
-    ASSERT_TRUE(typeInto(*tarnu().txt_Name, "player1"));
-    ASSERT_TRUE(typeInto(*tarnu().txt_Pwd, "wrong"));
-    ASSERT_TRUE(clickButton("登 录", tarnu().vnLoginView.get()));
+    ASSERT_TRUE(logInWith("player1", "wrong"));
 
     ASSERT_TRUE(waitFor([] { return vorntest::topAlert() != nullptr; }));
     EXPECT_EQ(vorntest::topAlertMessage(), maker::kWrongPasswordInfo);

@@ -75,8 +75,7 @@ TEST_F(FieldEditing, AClickedFieldGetsTheEntryTheFocusAndTheKeyboardNotification
     GtkWidget* widget = renderer().fieldEditor().widget();
     EXPECT_TRUE(gtk_widget_get_visible(widget));
     EXPECT_EQ(renderer().fieldEditor().field(), field.get());
-    EXPECT_EQ(gtk_widget_get_margin_top(widget), 100);
-    EXPECT_EQ(gtk_widget_get_margin_start(widget), 27) << "inside the rounded border";
+    EXPECT_EQ(renderer().fieldEditor().placement(), Rect(27, 100, 286, 40)) << "inside the rounded border";
     ASSERT_TRUE(shownAt);
     EXPECT_EQ(*shownAt, Rect(0, 667 - 216, 375, 216)) << "a keyboard at the bottom of the screen, as on the phone";
 

@@ -85,6 +85,14 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // From the start screen: the account-login panel, the name and password typed, "登 录" clicked.
+    ::testing::AssertionResult logInWith(const std::string& name, const std::string& password) {
+        if (auto opened = openAccountPanel(); !opened) return opened;
+        if (auto typed = typeInto(*tarnu().txt_Name, name); !typed) return typed;
+        if (auto typed = typeInto(*tarnu().txt_Pwd, password); !typed) return typed;
+        return clickButton("登 录", tarnu().vnLoginView.get());
+    }
+
     std::shared_ptr<maker::AccountServer> accounts = maker::registerAccountEndpoints(server);
     maker::GuestAndPhoneServers guestAndPhone = maker::registerGuestAndPhoneEndpoints(server, accounts);
 };

@@ -30,4 +30,12 @@ Pixel PngPixels::at(int x, int y) const {
     return {rgba_[i + 2], rgba_[i + 1], rgba_[i]};
 }
 
+int PngPixels::darkPixels(int x, int y, int width, int height) const {
+    int dark = 0;
+    for (int row = y; row < y + height; ++row)
+        for (int column = x; column < x + width; ++column)
+            if (const Pixel p = at(column, row); p.red + p.green + p.blue < 3 * 128) ++dark;
+    return dark;
+}
+
 }  // namespace desktoptest

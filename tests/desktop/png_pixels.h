@@ -20,6 +20,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Pixel at(int x, int y) const;  // black outside the picture
+    // How many pixels of the area are darker than middle grey (ink on a light ground).
+    int darkPixels(int x, int y, int width, int height) const;
 
 private:
     int width_ = 0, height_ = 0;

@@ -49,11 +49,8 @@ std::string solidPng(int size, Pixel colour) {
 }
 
 int darkPixels(const PngPixels& picture, Rect area) {
-    int dark = 0;
-    for (int y = static_cast<int>(area.y()); y < area.maxY(); ++y)
-        for (int x = static_cast<int>(area.x()); x < area.maxX(); ++x)
-            if (auto p = picture.at(x, y); p.red + p.green + p.blue < 3 * 128) ++dark;
-    return dark;
+    return picture.darkPixels(static_cast<int>(area.x()), static_cast<int>(area.y()), static_cast<int>(area.width()),
+                              static_cast<int>(area.height()));
 }
 
 TEST_F(RendererTest, ViewsAreComposedAsOnThePhone) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the view painter draws with. Two canvases take the same calls: one draws into a GTK
-// snapshot, the other only fingerprints the calls, so a redraw is needed exactly when the
-// fingerprint changes. Coordinates are window points.
+// What the view painter draws with. The canvases take the same calls: one draws into a GTK
+// snapshot, one only fingerprints the calls (a redraw is needed exactly when the fingerprint
+// changes), one gets images and texts ready ahead of a frame. Coordinates are window points.
 #include <optional>
 #include <string>
 
@@ -35,6 +35,9 @@ public:
     // Laid out within the width of `box` and centred in its height.
     virtual void text(const std::string& text, const TextStyle& style, Rect box) = 0;
     virtual Size textSize(const std::string& text, const TextStyle& style, double maxWidth) = 0;
+    // The text entry of the field being edited, at `rect`: drawn in the tree's order, so whatever
+    // is painted after it covers it.
+    virtual void editor(Rect rect) = 0;
 
     // Each push is undone by one pop, innermost first.
     virtual void pushOpacity(double alpha) = 0;

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/desktop_url_opener.h"
+#include "platform/gtk/first_frame_trace.h"
 #include "platform/gtk/picture_folder.h"
 #include "platform/gtk/sandbox_store.h"
 #include "platform/gtk/view_geometry.h"
@@ -51,8 +52,13 @@ DesktopSession::~DesktopSession() {
 }
 
 void DesktopSession::present() {
+    FirstFrameTrace trace;
     renderer_->refresh();
+    // Images decoded and texts shaped now, so the first frame only draws them.
+    renderer_->prepareFrame();
+    trace.prepared();
     window_->present();
+    trace.presented(window_->window());
 }
 
 void DesktopSession::run() {

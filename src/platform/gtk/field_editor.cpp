@@ -1,11 +1,13 @@
 #include "platform/gtk/field_editor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/view_canvas_widget.h"
 #include "platform/gtk/view_geometry.h"
 #include "platform/text_field.h"
 #include "platform/window.h"
@@ -29,7 +31,7 @@ float xAlign(TextAlignment alignment) {
 
 }  // namespace
 
-FieldEditor::FieldEditor(GtkOverlay* overlay, Size windowSize) : overlay_(overlay), windowSize_(windowSize) {
+FieldEditor::FieldEditor(GtkWidget* canvas) {
     entry_ = gtk_text_new();
     g_object_ref_sink(entry_);
     gtk_widget_add_css_class(entry_, "vorn-field");
@@ -40,18 +42,17 @@ FieldEditor::FieldEditor(GtkOverlay* overlay, Size windowSize) : overlay_(overla
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     G_GNUC_END_IGNORE_DEPRECATIONS
     g_object_unref(css);
-    gtk_widget_set_halign(entry_, GTK_ALIGN_FILL);
-    gtk_widget_set_valign(entry_, GTK_ALIGN_FILL);
+    gtk_editable_set_width_chars(GTK_EDITABLE(entry_), 0);  // as wide as the field, however narrow
     gtk_widget_set_visible(entry_, FALSE);
     g_signal_connect(entry_, "insert-text", G_CALLBACK(&FieldEditor::onInsert), this);
     g_signal_connect(entry_, "delete-text", G_CALLBACK(&FieldEditor::onDelete), this);
     g_signal_connect(entry_, "activate", G_CALLBACK(&FieldEditor::onActivate), this);
-    gtk_overlay_add_overlay(overlay_, entry_);
+    setViewCanvasChild(canvas, entry_);
 }
 
 FieldEditor::~FieldEditor() {
     g_signal_handlers_disconnect_by_data(entry_, this);
-    if (gtk_widget_get_parent(entry_) == GTK_WIDGET(overlay_)) gtk_overlay_remove_overlay(overlay_, entry_);
+    if (gtk_widget_get_parent(entry_)) gtk_widget_unparent(entry_);
     g_object_unref(entry_);
 }
 
@@ -103,12 +104,12 @@ void FieldEditor::show(const std::shared_ptr<TextField>& field) {
 void FieldEditor::place(const TextField& field) {
     const Rect frame = windowFrameOf(field);
     const Rect text = textRectOf(field);
-    const double x = frame.x() + text.x(), y = frame.y() + text.y();
-    auto margin = [](double value) { return static_cast<int>(std::max(0.0, value)); };
-    gtk_widget_set_margin_start(entry_, margin(x));
-    gtk_widget_set_margin_top(entry_, margin(y));
-    gtk_widget_set_margin_end(entry_, margin(windowSize_.width - x - text.width()));
-    gtk_widget_set_margin_bottom(entry_, margin(windowSize_.height - y - text.height()));
+    placement_ = Rect(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height());
+    // Only the size is the widget's: the canvas draws the entry where the field stands in each frame.
+    const int width = static_cast<int>(std::ceil(text.width())), height = static_cast<int>(std::ceil(text.height()));
+    int oldWidth = 0, oldHeight = 0;
+    gtk_widget_get_size_request(entry_, &oldWidth, &oldHeight);
+    if (width != oldWidth || height != oldHeight) gtk_widget_set_size_request(entry_, width, height);
 }
 
 void FieldEditor::showFieldText(const TextField& field) {

@@ -7,7 +7,7 @@ namespace platform::gtk {
 
 namespace {
 
-enum Call : std::uint64_t { kHole = 1, kNoHole, kFill, kBorder, kShadow, kImage, kText, kTextSize, kOpacity, kClip, kPop };
+enum Call : std::uint64_t { kHole = 1, kNoHole, kFill, kBorder, kShadow, kImage, kText, kTextSize, kEditor, kOpacity, kClip, kPop };
 
 }  // namespace
 
@@ -98,6 +98,11 @@ Size FingerprintCanvas::textSize(const std::string& text, const TextStyle& style
     add(style);
     add(maxWidth);
     return {};
+}
+
+void FingerprintCanvas::editor(Rect rect) {
+    add(kEditor);
+    add(rect);
 }
 
 void FingerprintCanvas::pushOpacity(double alpha) {

@@ -19,6 +19,8 @@ public:
     void text(const std::string& text, const TextStyle& style, Rect box) override;
     // Sizes are not measured here: they follow from the text and style, which are hashed.
     Size textSize(const std::string& text, const TextStyle& style, double maxWidth) override;
+    // The entry's own changes (text, caret) redraw it by themselves; only its place counts here.
+    void editor(Rect rect) override;
     void pushOpacity(double alpha) override;
     void pushClip(Rect rect, double cornerRadius) override;
     void pop() override;

@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/text_layout_cache.h"
 #include "platform/gtk/texture_cache.h"
 
 namespace platform::gtk {
@@ -42,27 +43,11 @@ std::vector<Rect> around(Rect bounds, Rect hole) {
     return parts;
 }
 
-PangoAlignment pangoAlignment(TextAlignment alignment) {
-    switch (alignment) {
-    case TextAlignment::Center: return PANGO_ALIGN_CENTER;
-    case TextAlignment::Right: return PANGO_ALIGN_RIGHT;
-    default: return PANGO_ALIGN_LEFT;
-    }
-}
-
-PangoEllipsizeMode ellipsis(LineBreakMode mode) {
-    switch (mode) {
-    case LineBreakMode::TruncateHead: return PANGO_ELLIPSIZE_START;
-    case LineBreakMode::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
-    case LineBreakMode::TruncateTail: return PANGO_ELLIPSIZE_END;
-    default: return PANGO_ELLIPSIZE_NONE;
-    }
-}
-
 }  // namespace
 
-SnapshotCanvas::SnapshotCanvas(GtkSnapshot* snapshot, GtkWidget* widget, TextureCache& textures, Rect bounds)
-    : snapshot_(snapshot), widget_(widget), textures_(textures), bounds_(bounds) {}
+SnapshotCanvas::SnapshotCanvas(GtkSnapshot* snapshot, GtkWidget* widget, TextureCache& textures,
+                               TextLayoutCache& texts, Rect bounds, GtkWidget* editor)
+    : snapshot_(snapshot), widget_(widget), editor_(editor), textures_(textures), texts_(texts), bounds_(bounds) {}
 
 template <class Draw>
 void SnapshotCanvas::outsideHole(const Draw& draw) {
@@ -76,6 +61,16 @@ void SnapshotCanvas::outsideHole(const Draw& draw) {
         draw();
         gtk_snapshot_pop(snapshot_);
     }
+}
+
+template <class Draw>
+void SnapshotCanvas::movedTo(Point origin, const Draw& draw) {
+    gtk_snapshot_save(snapshot_);
+    graphene_point_t point;
+    graphene_point_init(&point, static_cast<float>(origin.x), static_cast<float>(origin.y));
+    gtk_snapshot_translate(snapshot_, &point);
+    draw();
+    gtk_snapshot_restore(snapshot_);
 }
 
 void SnapshotCanvas::fill(Rect rect, Color color, double cornerRadius) {
@@ -125,33 +120,11 @@ void SnapshotCanvas::image(const Image& image, Rect rect) {
     });
 }
 
-PangoLayout* SnapshotCanvas::layout(const std::string& text, const TextStyle& style, double width) {
-    PangoLayout* layout = gtk_widget_create_pango_layout(widget_, text.c_str());
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, "Sans");
-    pango_font_description_set_absolute_size(font, style.font.pointSize * PANGO_SCALE);
-    pango_font_description_set_weight(font, style.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    if (width <= 0) return layout;
-    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_alignment(layout, pangoAlignment(style.alignment));
-    pango_layout_set_justify(layout, style.alignment == TextAlignment::Justified);
-    pango_layout_set_wrap(layout, style.lineBreak == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-    if (style.lines == 1) {
-        pango_layout_set_ellipsize(layout, ellipsis(style.lineBreak));
-    } else if (style.lines > 1) {
-        pango_layout_set_height(layout, -style.lines);
-        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    }
-    return layout;
-}
-
 void SnapshotCanvas::text(const std::string& text, const TextStyle& style, Rect box) {
     if (text.empty() || style.color.alpha <= 0) return;
-    // One line that is clipped rather than shortened is laid out unwrapped and placed by hand.
-    const bool clipped = style.lines == 1 && ellipsis(style.lineBreak) == PANGO_ELLIPSIZE_NONE;
-    PangoLayout* laidOut = layout(text, style, clipped ? 0 : box.width());
+    const double layoutWidth = layoutWidthIn(style, box);
+    const bool clipped = layoutWidth <= 0;  // one unwrapped line, placed by hand
+    PangoLayout* laidOut = texts_.layout(text, style, layoutWidth);
     int width = 0, height = 0;
     pango_layout_get_pixel_size(laidOut, &width, &height);
     double x = box.x();
@@ -162,24 +135,19 @@ void SnapshotCanvas::text(const std::string& text, const TextStyle& style, Rect 
     outsideHole([&] {
         graphene_rect_t clip = toGraphene(clipped ? box : Rect(box.x(), y, box.width(), height));
         gtk_snapshot_push_clip(snapshot_, &clip);
-        gtk_snapshot_save(snapshot_);
-        graphene_point_t origin;
-        graphene_point_init(&origin, static_cast<float>(x), static_cast<float>(y));
-        gtk_snapshot_translate(snapshot_, &origin);
-        gtk_snapshot_append_layout(snapshot_, laidOut, &rgba);
-        gtk_snapshot_restore(snapshot_);
+        movedTo({x, y}, [&] { gtk_snapshot_append_layout(snapshot_, laidOut, &rgba); });
         gtk_snapshot_pop(snapshot_);
     });
-    g_object_unref(laidOut);
 }
 
 Size SnapshotCanvas::textSize(const std::string& text, const TextStyle& style, double maxWidth) {
-    if (text.empty()) return {};
-    PangoLayout* laidOut = layout(text, style, maxWidth);
-    int width = 0, height = 0;
-    pango_layout_get_pixel_size(laidOut, &width, &height);
-    g_object_unref(laidOut);
-    return {static_cast<double>(width), static_cast<double>(height)};
+    return texts_.size(text, style, maxWidth);
+}
+
+void SnapshotCanvas::editor(Rect rect) {
+    if (!editor_ || !gtk_widget_get_visible(editor_)) return;
+    // The entry is allocated at the canvas's origin; it is drawn wherever the field stands now.
+    outsideHole([&] { movedTo(rect.origin, [&] { gtk_widget_snapshot_child(widget_, editor_, snapshot_); }); });
 }
 
 void SnapshotCanvas::pushOpacity(double alpha) { gtk_snapshot_push_opacity(snapshot_, alpha); }

@@ -1,5 +1,7 @@
 #include "platform/gtk/view_canvas_widget.h"
 
+#include <algorithm>
+
 #include <gtk/gtk.h>
 
 namespace {
@@ -28,10 +30,32 @@ gboolean containsPoint(GtkWidget* widget, double x, double y) {
     return client && client->canvasTakesPoint(x, y);
 }
 
+// A child gets the size it asks for (gtk_widget_set_size_request), never less than its minimum.
+void allocateCanvas(GtkWidget* widget, int, int, int) {
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child)) {
+        int width = 0, height = 0, minimum = 0;
+        gtk_widget_get_size_request(child, &width, &height);
+        gtk_widget_measure(child, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, nullptr, nullptr, nullptr);
+        width = std::max(width, minimum);
+        gtk_widget_measure(child, GTK_ORIENTATION_VERTICAL, width, &minimum, nullptr, nullptr, nullptr);
+        height = std::max(height, minimum);
+        const GtkAllocation place{0, 0, width, height};
+        gtk_widget_size_allocate(child, &place, -1);
+    }
+}
+
+void disposeCanvas(GObject* object) {
+    GtkWidget* widget = GTK_WIDGET(object);
+    while (GtkWidget* child = gtk_widget_get_first_child(widget)) gtk_widget_unparent(child);
+    G_OBJECT_CLASS(vorn_view_canvas_parent_class)->dispose(object);
+}
+
 void vorn_view_canvas_class_init(VornViewCanvasClass* klass) {
+    G_OBJECT_CLASS(klass)->dispose = disposeCanvas;
     GtkWidgetClass* widget = GTK_WIDGET_CLASS(klass);
     widget->snapshot = snapshotCanvas;
     widget->contains = containsPoint;
+    widget->size_allocate = allocateCanvas;
 }
 
 void vorn_view_canvas_init(VornViewCanvas* canvas) { canvas->client = nullptr; }
@@ -49,6 +73,11 @@ GtkWidget* newViewCanvas(ViewCanvasClient* client) {
 void detachViewCanvas(GtkWidget* canvas) {
     asCanvas(canvas)->client = nullptr;
     gtk_widget_queue_draw(canvas);
+}
+
+void setViewCanvasChild(GtkWidget* canvas, GtkWidget* child) {
+    gtk_widget_set_can_target(child, FALSE);
+    gtk_widget_set_parent(child, canvas);
 }
 
 }  // namespace platform::gtk

@@ -1,6 +1,8 @@
 #pragma once
 // The GTK widget the view tree is painted on. It lies over the web widget and takes the pointer
-// only where a native view would take the touch, so the page gets every other click.
+// only where a native view would take the touch, so the page gets every other click. It may hold
+// one child widget (the field editor's entry), allocated at the size it asks for at the canvas's
+// origin; the client draws it where and when it wants within its own picture.
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkSnapshot GdkSnapshot;
 typedef GdkSnapshot GtkSnapshot;
@@ -19,5 +21,7 @@ public:
 GtkWidget* newViewCanvas(ViewCanvasClient* client);
 // Called before the client goes: from then on the canvas draws nothing and takes no pointer.
 void detachViewCanvas(GtkWidget* canvas);
+// Makes `child` the canvas's child. The child takes no pointer: clicks are the tree's.
+void setViewCanvasChild(GtkWidget* canvas, GtkWidget* child);
 
 }  // namespace platform::gtk

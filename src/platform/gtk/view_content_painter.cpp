@@ -119,8 +119,11 @@ void ViewPainter::paintTextField(const TextField& field, Rect frame) {
     case TextBorderStyle::Bezel: canvas_.border(frame, 0, 1, Color::gray()); break;
     case TextBorderStyle::None: break;
     }
-    if (&field == options_.editedField) return;
     const Rect text = textRectOf(field);
+    if (&field == options_.editedField) {
+        canvas_.editor(Rect(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height()));
+        return;
+    }
     const TextStyle style{field.font(), field.text().empty() ? kPlaceholderColor : field.textColor(),
                           field.textAlignment(), 1, LineBreakMode::TruncateTail};
     canvas_.text(field.displayedText(), style, Rect(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height()));
@@ -132,6 +135,7 @@ void ViewPainter::paintActivity(const ActivityIndicatorView& indicator, Rect fra
     const Color color = indicator.style() == ActivityIndicatorStyle::Gray ? Color::gray() : Color::white();
     const double radius = std::min(frame.width(), frame.height()) / 2;
     const double dot = std::max(2.0, radius * 0.28);
+    if (indicator.isAnimating()) sawMotion_ = true;
     const int lead = indicator.isAnimating() ? static_cast<int>(std::floor(options_.clock * kDots)) % kDots : 0;
     const Point centre = frame.center();
     for (int i = 0; i < kDots; ++i) {

@@ -46,6 +46,7 @@ void ViewPainter::paintWindow(const Window& window) {
 }
 
 void ViewPainter::paint(const View& view, Point parentOrigin) {
+    if (view.presentationMoving()) sawMotion_ = true;
     if (!showsAtAll(view)) return;
     const Rect frame = placed(view, parentOrigin);
     if (dynamic_cast<const WebView*>(&view)) {

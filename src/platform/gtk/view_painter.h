@@ -22,7 +22,7 @@ class Window;
 namespace platform::gtk {
 
 struct PaintOptions {
-    const TextField* editedField = nullptr;  // its text is shown by the editor's entry instead
+    const TextField* editedField = nullptr;  // its text is shown by the editor's entry instead, in its place
     double clock = 0;                        // seconds, for the activity indicator's turn
 };
 
@@ -35,6 +35,10 @@ public:
 
     // Where the first visible web view of the tree lies, in window points; nullopt when none shows.
     static std::optional<Rect> webViewRect(const Window& window);
+
+    // Whether something painted is still moving (an animation, a turning activity indicator), so
+    // the picture changes by the clock alone.
+    bool sawMotion() const { return sawMotion_; }
 
 private:
     void paint(const View& view, Point parentOrigin);
@@ -49,6 +53,7 @@ private:
 
     Canvas& canvas_;
     PaintOptions options_;
+    bool sawMotion_ = false;
 };
 
 }  // namespace platform::gtk

@@ -10,6 +10,7 @@
 #include "platform/gtk/gtk_window_host.h"
 #include "platform/gtk/snapshot_canvas.h"
 #include "platform/gtk/view_painter.h"
+#include "platform/gtk/warming_canvas.h"
 #include "platform/web_view.h"
 #include "platform/window.h"
 
@@ -41,21 +42,21 @@ ViewRenderer::ViewRenderer(GtkWindowHost& host, Application& application)
       application_(application),
       webSlot_(host),
       canvas_(addCanvas(host.overlay(), this)),
-      editor_(host.overlay(), host.size()) {
-    tick_ = gtk_widget_add_tick_callback(
-        canvas_, [](GtkWidget* widget, GdkFrameClock* clock, gpointer self) { return onTick(widget, clock, self); },
-        this, nullptr);
+      texts_(canvas_),
+      editor_(canvas_) {
     GtkEventController* pointer = gtk_event_controller_legacy_new();
     // Capture: the window sees each click before the canvas, the entry or the page takes it.
     gtk_event_controller_set_propagation_phase(pointer, GTK_PHASE_CAPTURE);
     g_signal_connect(pointer, "event", G_CALLBACK(&ViewRenderer::onPointerEvent), this);
     gtk_widget_add_controller(GTK_WIDGET(host.overlay()), pointer);
     pointer_ = pointer;
+    loopWatch_ = std::make_unique<LoopTurnWatch>([this] { refresh(); });
     refresh();
 }
 
 ViewRenderer::~ViewRenderer() {
-    gtk_widget_remove_tick_callback(canvas_, tick_);
+    loopWatch_.reset();
+    followFrameClock(false);
     gtk_widget_remove_controller(GTK_WIDGET(host_.overlay()), GTK_EVENT_CONTROLLER(pointer_));
     detachViewCanvas(canvas_);
     gtk_overlay_remove_overlay(host_.overlay(), canvas_);
@@ -68,19 +69,42 @@ void ViewRenderer::refresh() {
     webSlot_.sync(window.get());
     editor_.sync(window.get());
     FingerprintCanvas fingerprint;
-    if (window) ViewPainter(fingerprint, {editor_.field(), animationClockNow()}).paintWindow(*window);
+    ViewPainter painter(fingerprint, {editor_.field(), animationClockNow()});
+    if (window) painter.paintWindow(*window);
+    followFrameClock(painter.sawMotion());
     if (fingerprint.fingerprint() == fingerprint_) return;
     fingerprint_ = fingerprint.fingerprint();
+    ++frameRequests_;
     gtk_widget_queue_draw(canvas_);
+}
+
+void ViewRenderer::prepareFrame() {
+    std::shared_ptr<Window> window = this->window();
+    if (!window) return;
+    WarmingCanvas warming(textures_, texts_);
+    ViewPainter(warming, {editor_.field(), animationClockNow()}).paintWindow(*window);
 }
 
 void ViewRenderer::snapshotCanvas(GtkWidget* canvas, GtkSnapshot* snapshot) {
     std::shared_ptr<Window> window = this->window();
     if (!window) return;
     const Size size = host_.size();
-    SnapshotCanvas drawing(snapshot, canvas, textures_, Rect(0, 0, size.width, size.height));
+    SnapshotCanvas drawing(snapshot, canvas, textures_, texts_, Rect(0, 0, size.width, size.height), editor_.widget());
     ViewPainter(drawing, {editor_.field(), animationClockNow()}).paintWindow(*window);
+    texts_.sweep();
     ++paintCount_;
+}
+
+void ViewRenderer::followFrameClock(bool follow) {
+    if (follow == (tick_ != 0)) return;
+    if (!follow) {
+        gtk_widget_remove_tick_callback(canvas_, tick_);
+        tick_ = 0;
+        return;
+    }
+    tick_ = gtk_widget_add_tick_callback(
+        canvas_, [](GtkWidget* widget, GdkFrameClock* clock, gpointer self) { return onTick(widget, clock, self); },
+        this, nullptr);
 }
 
 bool ViewRenderer::canvasTakesPoint(double x, double y) {
@@ -96,6 +120,7 @@ bool ViewRenderer::clickAt(Point point) {
 }
 
 int ViewRenderer::onTick(GtkWidget*, void*, void* self) {
+    // The refresh removes this callback once nothing moves any more.
     static_cast<ViewRenderer*>(self)->refresh();
     return G_SOURCE_CONTINUE;
 }

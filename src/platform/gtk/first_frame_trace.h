@@ -1,0 +1,22 @@
+#pragma once
+// With VORN_TRACE_FIRST_FRAME set in the environment, the launch logs what its first frame cost:
+// the time spent getting the views ready before the window was shown, and the time from showing
+// the window to the end of its first frame.
+typedef struct _GtkWidget GtkWidget;
+
+namespace platform::gtk {
+
+class FirstFrameTrace {
+public:
+    FirstFrameTrace();
+    // The views are ready; the window is about to be shown.
+    void prepared();
+    // The window is shown (realised): the trace waits for the end of its first frame.
+    void presented(GtkWidget* window);
+
+private:
+    bool on_ = false;
+    long long start_ = 0, prepared_ = 0;  // monotonic microseconds
+};
+
+}  // namespace platform::gtk
