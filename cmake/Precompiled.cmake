@@ -1,5 +1,5 @@
 # Precompiled headers: the standard and library headers nearly every file includes are parsed once
-# per target instead of once per file, which is most of a clean build's time.
+# per target instead of once per file.
 option(VORN_PRECOMPILED_HEADERS "Precompile the common headers" ON)
 
 function(vorn_precompiled_headers target)
@@ -9,8 +9,16 @@ function(vorn_precompiled_headers target)
   endif()
 endfunction()
 
-# Test code is built for checking, not for speed: light optimisation compiles it much faster.
+# Test code (the tests and the stand-in servers) is built for checking, not for speed or for
+# stepping through: light optimisation, and line tables only, which are all a failure's backtrace or
+# a sanitizer's report needs. Full debug information of optimised code costs most of a file's
+# compile time (variable locations), so this halves the test code's share of a build.
+function(vorn_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>
+    $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+endfunction()
+
 function(vorn_test_program target)
   vorn_precompiled_headers(${target} <gtest/gtest.h>)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+  vorn_test_code(${target})
 endfunction()

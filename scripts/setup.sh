@@ -6,7 +6,7 @@ packages=(
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libcairo2-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libgtk-4-dev libwebkitgtk-6.0-dev libsecret-1-dev
   xvfb xauth fonts-noto-cjk imagemagick
 )

@@ -1,14 +1,17 @@
 // The baseline of the desktop benchmarks: a bare WebKitGTK 6 window of the client's size loading
 // one page, with nothing of the client. It answers the page's "ios_getCookie" message the way the
-// client does (by running getAuth in the page), so the bridge's round trip can be compared too.
+// client does (by running getAuth in the page), so the bridge's round trip can be compared too, and
+// prints the same start-up marks as the client under VORN_START_MARKS=1 (start_marks.h).
 //
 //     bare-webkit-window URL
 //
-// Prints "bare: loaded" when the page has finished loading; runs until it is ended by a signal.
+// Runs until it is ended by a signal.
 #include <cstdio>
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
+
+#include "platform/gtk/start_marks.h"
 
 namespace {
 
@@ -18,15 +21,16 @@ void onGetCookie(WebKitUserContentManager*, JSCValue*, gpointer view) {
                                         nullptr);
 }
 
-void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
     if (event != WEBKIT_LOAD_FINISHED) return;
-    std::printf("bare: loaded\n");
-    std::fflush(stdout);
+    platform::gtk::startMark("page-loaded");
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(onLoadChanged), nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::gtk::startMark("main");
     if (argc != 2) {
         std::fprintf(stderr, "usage: bare-webkit-window URL\n");
         return 2;
@@ -44,6 +48,8 @@ int main(int argc, char** argv) {
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
     gtk_window_set_child(GTK_WINDOW(window), view);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+    platform::gtk::markFirstFrame(window);
     gtk_window_present(GTK_WINDOW(window));
+    platform::gtk::startMark("presented");
     while (true) g_main_context_iteration(nullptr, TRUE);
 }

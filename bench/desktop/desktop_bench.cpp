@@ -1,266 +1,243 @@
-// Whole-process figures of the desktop client against a bare WebKitGTK window, measured in one run
-// and given as ratios (machines are shared and noisy; only the ratio means something):
-//   cold start:   process start to the game-page request arriving at the stand-in
-//   memory:       proportional set size of the process and its WebKit processes, once the page has
-//                 loaded and settled
-//   bridge trip:  page -> native -> page, "ios_getCookie" answered by running getAuth in the page,
-//                 timed in the page; p50 and p99
+// Whole-process figures of the desktop client against a bare WebKitGTK window, as the player meets
+// them, measured in one run and given side by side with their ratio:
+//   first frame:   spawn to the first frame the window paints on screen
+//   page request:  spawn to the game page's request arriving at the stand-in
+//   page loaded:   spawn to the engine's load-finished of the game page
+//   idle CPU:      CPU of the whole process tree over a few seconds once the page has loaded and
+//                  nothing moves, in percent of one core
+//   memory:        peak RSS of the whole tree (each process's peak, summed) and its PSS after load
+//   bridge trip:   page -> native -> page, "ios_getCookie" answered by running getAuth in the page,
+//                  timed in the page over batches of trips
+// Each run launches both programs with fresh storage, then again with a stored login (written by
+// the client's own store code before the launch), in an order that alternates from run to run.
+// Every process of a launch has exited before the next launch starts.
 //
 //     desktop_bench --client build/src/vorn-tarnu --bare build/bench/bare-webkit-window [--runs 5]
 //
-// It serves the demo profile's ports itself (no vorn-maker may run), with a bench page in place of
-// the sample game page. Run it under a display (bench/desktop_bench.sh uses Xvfb).
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+// It serves the demo profile's ports itself (no vorn-maker may run). Run it under a display
+// (bench/desktop_bench.sh uses Xvfb).
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "maker/stand_in_server.h"
+#include "bench_page_server.h"
+#include "launch_marks.h"
+#include "platform/user_defaults.h"
+#include "process_tree.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kTrips = 2000;
-constexpr int kWarmUpTrips = 200;
 constexpr auto kSettle = std::chrono::seconds(2);
-constexpr auto kPatience = std::chrono::seconds(120);
-constexpr const char* kPagePath = "/server/tarnu-1.html";
+constexpr auto kIdleWindow = std::chrono::seconds(4);
+// The demo ports may be held for a while by someone else's demo: wait for them rather than fail.
+constexpr auto kPortRetry = std::chrono::seconds(10);
+constexpr int kPortAttempts = 30;
 
-std::string benchPage() {
-    return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>bench</title></head>
-<body style="background:#2060a0">
-<script>
-var trips = )" + std::to_string(kTrips) + R"(, warmUp = )" + std::to_string(kWarmUpTrips) + R"(, times = [], t0 = 0;
-function report(event, value) {
-  return fetch('/server/page-report', { method: 'POST', body: JSON.stringify({ event: event, value: value }) });
-}
-function next() { t0 = performance.now(); window.webkit.messageHandlers.ios_getCookie.postMessage(null); }
-function getAuth(text) {
-  times.push(performance.now() - t0);
-  if (times.length < trips + warmUp) next(); else report('trips', times.slice(warmUp));
-}
-function resolution() {
-  var best = 1e9, last = performance.now();
-  for (var i = 0; i < 200000; ++i) { var t = performance.now(); if (t > last) { best = Math.min(best, t - last); last = t; } }
-  return best;
-}
-window.addEventListener('load', function () {
-  report('load', null);
-  fetch('/bench/go').then(function () { report('resolution', resolution()); next(); });
-});
-</script></body></html>)";
-}
+// The start-up figures, each from the spawn or between two marks of the program.
+struct Span {
+    const char* label;
+    const char* from;
+    const char* to;
+};
+constexpr Span kSpans[] = {
+    {"spawn -> first frame on screen", "spawn", "first-frame"},
+    {"spawn -> page request at the server", "spawn", "page-request"},
+    {"spawn -> page loaded", "spawn", "page-loaded"},
+    {"  of which present -> first frame", "presented", "first-frame"},
+};
 
-// What one launch of a program gave.
+// Where the client's own start goes, mark to mark.
+constexpr Span kClientTrace[] = {
+    {"spawn -> main", "spawn", "main"},
+    {"main -> desktop session built", "main", "session"},
+    {"session -> launched (didFinishLaunching)", "session", "launched"},
+    {"launched -> presented", "launched", "presented"},
+    {"presented -> first frame", "presented", "first-frame"},
+    {"first frame -> page request", "first-frame", "page-request"},
+    {"page request -> page loaded", "page-request", "page-loaded"},
+};
+
 struct Sample {
-    double coldMs = 0;
+    std::map<std::string, double> spanMs;
+    double idleCpuPercent = 0;
+    double peakRssMiB = 0;
     double pssMiB = 0;
-    std::vector<double> tripsMs;
-    double resolutionMs = 0;
+    std::vector<double> tripMeansMs;
+    double timerStepMs = 0;
 };
 
-// The stand-in with the bench page: it notes when the page is asked for, collects the page's
-// reports, and holds the page's "go" until the memory has been measured.
-class BenchServer {
-public:
-    BenchServer() : server_(options()) {
-        server_.handle(kPagePath, [](const maker::RecordedRequest&) {
-            // A cross-origin isolated page gets the engine's fine timer; otherwise it is cut to 1 ms.
-            return maker::Reply::html(benchPage())
-                .header("Cross-Origin-Opener-Policy", "same-origin")
-                .header("Cross-Origin-Embedder-Policy", "require-corp");
-        });
-        server_.handle("/bench/go", [this](const maker::RecordedRequest&) {
-            std::unique_lock lock(mutex_);
-            changed_.wait_for(lock, kPatience, [this] { return go_; });
-            return maker::Reply::text("go");
-        });
-        server_.handle("/server/page-report", [this](const maker::RecordedRequest& request) {
-            nlohmann::json report = nlohmann::json::parse(request.body, nullptr, false);
-            if (report.is_object() && report.contains("event")) {
-                std::lock_guard lock(mutex_);
-                reports_[report["event"].get<std::string>()] = report["value"];
-                changed_.notify_all();
-            }
-            return maker::Reply::text("ok");
-        });
-        server_.onRequest([this](const maker::RecordedRequest& request) {
-            if (request.path != kPagePath) return;
-            std::lock_guard lock(mutex_);
-            if (!pageAsked_) pageAsked_ = Clock::now();
-            changed_.notify_all();
-        });
-    }
+const nlohmann::json kStoredLogin = {{"sns_uid", "1001"},         {"sns_user", "player01"},
+                                     {"sns_auth", "a+b/c="},      {"sns_syninfo", "s1"},
+                                     {"sns_nickname", "player01"}, {"cookie", "1"}};
 
-    void reset() {
-        std::lock_guard lock(mutex_);
-        pageAsked_.reset();
-        reports_.clear();
-        go_ = false;
-    }
-    std::optional<Clock::time_point> waitForPageRequest() {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, kPatience, [this] { return pageAsked_.has_value(); });
-        return pageAsked_;
-    }
-    std::optional<nlohmann::json> waitForReport(const std::string& event) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, kPatience, [&] { return reports_.count(event) > 0; });
-        if (!reports_.count(event)) return std::nullopt;
-        return reports_[event];
-    }
-    void go() {
-        std::lock_guard lock(mutex_);
-        go_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    static maker::StandInOptions options() {
-        maker::StandInOptions options;
-        options.certificate = {VORN_BENCH_SERVER_CERT, VORN_BENCH_SERVER_KEY};
-        options.httpPort = VORN_DEMO_HTTP_PORT;
-        options.httpsPort = VORN_DEMO_HTTPS_PORT;
-        return options;
-    }
-
-    maker::StandInServer server_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::optional<Clock::time_point> pageAsked_;
-    std::map<std::string, nlohmann::json> reports_;
-    bool go_ = false;
-};
-
-pid_t spawn(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
+// A login as an earlier launch leaves it: the client's user defaults in its storage directory.
+bool storeLogin(const fs::path& storage) {
+    fs::create_directories(storage);
+    fs::permissions(storage, fs::perms::owner_all);
+    platform::UserDefaults defaults(storage / "defaults.json");
+    for (const auto& [key, value] : kStoredLogin.items()) defaults.set(key, value);
+    return defaults.synchronize();
 }
 
-// The process and everything it started, by walking the parent links of /proc.
-std::vector<pid_t> processTree(pid_t root) {
-    std::multimap<pid_t, pid_t> children;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state = 0;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        children.emplace(parent, std::stoi(name));
-    }
-    std::vector<pid_t> tree{root};
-    for (std::size_t i = 0; i < tree.size(); ++i)
-        for (auto [it, end] = children.equal_range(tree[i]); it != end; ++it) tree.push_back(it->second);
-    return tree;
-}
-
-double pssMiB(pid_t root) {
-    double kib = 0;
-    for (pid_t pid : processTree(root)) {
-        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-        for (std::string line; std::getline(rollup, line);)
-            if (line.starts_with("Pss:")) kib += std::atof(line.c_str() + 4);  // "Pss:   1234 kB"
-    }
-    return kib / 1024;
-}
-
-void stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-std::optional<Sample> measure(BenchServer& server, const std::vector<std::string>& command, const fs::path& home) {
+std::optional<Sample> measure(bench::BenchPageServer& server, const std::vector<std::string>& command,
+                              const fs::path& home) {
     fs::create_directories(home);
-    // Fresh caches and data for every launch: a cold start.
+    // Fresh caches and data for every launch: nothing is left from an earlier one.
     setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     server.reset();
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = spawn(command);
-    if (pid < 0) return std::nullopt;
-    Sample sample;
     std::optional<Sample> result;
-    if (auto asked = server.waitForPageRequest(); asked && server.waitForReport("load")) {
-        sample.coldMs = std::chrono::duration<double, std::milli>(*asked - start).count();
-        std::this_thread::sleep_for(kSettle);
-        sample.pssMiB = pssMiB(pid);
-        server.go();
-        auto resolution = server.waitForReport("resolution");
-        auto trips = server.waitForReport("trips");
-        if (trips && trips->is_array()) {
-            sample.tripsMs = trips->get<std::vector<double>>();
-            sample.resolutionMs = resolution && resolution->is_number() ? resolution->get<double>() : 0;
-            result = sample;
+    int killed = 0;
+    {
+        bench::MarkedLaunch launch(command);
+        if (launch.pid() < 0) return std::nullopt;
+        const auto asked = server.waitForPageRequest();
+        if (asked && server.waitForReport("load")) {
+            Sample sample;
+            std::this_thread::sleep_for(kSettle);
+            const double cpuBefore = bench::treeCpuNanos(launch.pid());
+            const auto idleStart = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(kIdleWindow);
+            const double cpuNanos = bench::treeCpuNanos(launch.pid()) - cpuBefore;
+            const double wallNanos = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - idleStart).count();
+            sample.idleCpuPercent = 100 * cpuNanos / wallNanos;
+            sample.pssMiB = bench::treePssMiB(launch.pid());
+            server.letTripsGo();
+            const auto step = server.waitForReport("resolution");
+            const auto trips = server.waitForReport("trips");
+            sample.peakRssMiB = bench::treePeakRssMiB(launch.pid());
+            const double requestMs = static_cast<double>(*asked - launch.spawned()) / 1000;
+            for (const Span& span : kSpans) {
+                std::optional<double> ms;
+                if (std::string(span.to) == "page-request") ms = requestMs;
+                else ms = launch.betweenMs(span.from, span.to);
+                if (ms) sample.spanMs[span.label] = *ms;
+            }
+            for (const Span& span : kClientTrace) {
+                std::optional<double> ms;
+                if (std::string(span.to) == "page-request") {
+                    if (auto frame = launch.sinceSpawnMs(span.from)) ms = requestMs - *frame;
+                } else if (std::string(span.from) == "page-request") {
+                    if (auto loaded = launch.sinceSpawnMs(span.to)) ms = *loaded - requestMs;
+                } else {
+                    ms = launch.betweenMs(span.from, span.to);
+                }
+                if (ms) sample.spanMs[span.label] = *ms;
+            }
+            if (trips && trips->is_array()) {
+                sample.tripMeansMs = trips->get<std::vector<double>>();
+                sample.timerStepMs = step && step->is_number() ? step->get<double>() : 0;
+                result = sample;
+            }
         }
+        server.letTripsGo();  // never leave the page's request held
+        killed = bench::stopTree(launch.pid());
     }
-    server.go();  // never leave the page's request held
-    stop(pid);
+    if (killed > 0) std::fprintf(stderr, "desktop_bench: %d process(es) of %s had to be killed\n", killed, command[0].c_str());
     return result;
 }
 
 double median(std::vector<double> values) {
+    if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
     if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
 
-struct Figures {
-    std::vector<double> cold, pss, trips;
-    double resolution = 0;
-    void add(const Sample& s) {
-        cold.push_back(s.coldMs);
-        pss.push_back(s.pssMiB);
-        trips.insert(trips.end(), s.tripsMs.begin(), s.tripsMs.end());
-        resolution = s.resolutionMs;
+struct Pairs {
+    std::vector<Sample> client, bare;
+
+    std::vector<double> of(const std::vector<Sample>& samples, double Sample::*field) const {
+        std::vector<double> values;
+        for (const Sample& s : samples) values.push_back(s.*field);
+        return values;
+    }
+    std::vector<double> of(const std::vector<Sample>& samples, const std::string& span) const {
+        std::vector<double> values;
+        for (const Sample& s : samples)
+            if (auto it = s.spanMs.find(span); it != s.spanMs.end()) values.push_back(it->second);
+        return values;
+    }
+    // The median of the pairs' ratios: both programs of a pair met the same load on the machine.
+    static double pairedRatio(const std::vector<double>& ours, const std::vector<double>& theirs) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < std::min(ours.size(), theirs.size()); ++i)
+            if (theirs[i] > 0) ratios.push_back(ours[i] / theirs[i]);
+        return median(ratios);
+    }
+    void printRow(const char* label, const std::vector<double>& ours, const std::vector<double>& theirs,
+                  const char* unit) const {
+        if (ours.empty() || theirs.empty()) return;
+        std::printf("| %s | %.1f %s | %.1f %s | %.2f |\n", label, median(ours), unit, median(theirs), unit,
+                    pairedRatio(ours, theirs));
+    }
+    void print(const char* title) const {
+        std::printf("\n%s: %zu pairs; medians, ratio = median of the pairs' ratios\n\n", title, client.size());
+        std::printf("| figure | client | bare window | ratio |\n|---|---|---|---|\n");
+        for (const Span& span : kSpans) printRow(span.label, of(client, span.label), of(bare, span.label), "ms");
+        std::printf("| idle CPU after load (%% of a core) | %.2f | %.2f | %+.2f points |\n",
+                    median(of(client, &Sample::idleCpuPercent)), median(of(bare, &Sample::idleCpuPercent)),
+                    median(of(client, &Sample::idleCpuPercent)) - median(of(bare, &Sample::idleCpuPercent)));
+        printRow("peak RSS of the whole tree", of(client, &Sample::peakRssMiB), of(bare, &Sample::peakRssMiB), "MiB");
+        printRow("PSS of the whole tree after load", of(client, &Sample::pssMiB), of(bare, &Sample::pssMiB), "MiB");
+        std::printf("\nthe client's start, mark to mark (medians):\n");
+        for (const Span& span : kClientTrace)
+            if (auto values = of(client, span.label); !values.empty())
+                std::printf("  %-42s %8.1f ms\n", span.label, median(values));
     }
 };
+
+std::unique_ptr<bench::BenchPageServer> serveDemoPorts() {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return std::make_unique<bench::BenchPageServer>();
+        } catch (const std::exception& error) {
+            if (attempt == kPortAttempts) throw;
+            std::fprintf(stderr, "desktop_bench: %s; trying again in %lld s\n", error.what(),
+                         static_cast<long long>(kPortRetry.count()));
+            std::this_thread::sleep_for(kPortRetry);
+        }
+    }
+}
+
+void printTrips(const std::vector<Pairs>& modes) {
+    std::vector<double> ours, theirs;
+    double step = 0;
+    for (const Pairs& pairs : modes) {
+        for (const Sample& s : pairs.client) ours.insert(ours.end(), s.tripMeansMs.begin(), s.tripMeansMs.end());
+        for (const Sample& s : pairs.bare) {
+            theirs.insert(theirs.end(), s.tripMeansMs.begin(), s.tripMeansMs.end());
+            step = s.timerStepMs;
+        }
+    }
+    if (ours.empty() || theirs.empty()) return;
+    std::printf("\nbridge round trip (mean of %d trips per batch; %zu / %zu batches; page timer step %.3f ms)\n\n",
+                bench::kTripsPerBatch, ours.size(), theirs.size(), step);
+    std::printf("| figure | client | bare window | ratio |\n|---|---|---|---|\n");
+    for (double p : {0.5, 0.9, 0.99}) {
+        const double a = percentile(ours, p), b = percentile(theirs, p);
+        std::printf("| bridge round trip p%.0f | %.3f ms | %.3f ms | %.2f |\n", p * 100, a, b, b > 0 ? a / b : 0);
+    }
+}
 
 }  // namespace
 
@@ -280,24 +257,48 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/vorn-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const fs::path scratch = pattern;
-    const std::string pageUrl = "http://www.vorn.localhost:" + std::to_string(VORN_DEMO_HTTP_PORT) + kPagePath;
+    const std::string pageUrl = "http://www.vorn.localhost:" + std::to_string(VORN_DEMO_HTTP_PORT) + bench::kPagePath;
+    setenv("VORN_START_MARKS", "1", 1);
+    bench::adoptOrphans();
 
-    Figures ours, theirs;
+    const char* modeNames[] = {"fresh storage (logged out)", "a stored login"};
+    std::vector<Pairs> modes(2);
     try {
-        BenchServer server;
+        const std::unique_ptr<bench::BenchPageServer> served = serveDemoPorts();
+        bench::BenchPageServer& server = *served;
         for (int run = 0; run < runs; ++run) {
-            // Interleaved, so that both meet the same load on the machine.
-            const fs::path home = scratch / ("run-" + std::to_string(run));
-            auto a = measure(server, {client, "--storage", (home / "client" / "storage").string()}, home / "client");
-            auto b = measure(server, {bare, pageUrl}, home / "bare");
-            if (!a || !b) {
-                std::fprintf(stderr, "desktop_bench: run %d did not complete (%s)\n", run + 1, !a ? "client" : "bare");
-                continue;
+            for (int mode = 0; mode < 2; ++mode) {
+                const fs::path home = scratch / ("run-" + std::to_string(run) + "-" + std::to_string(mode));
+                const fs::path storage = home / "client" / "storage";
+                if (mode == 1 && !storeLogin(storage)) {
+                    std::fprintf(stderr, "desktop_bench: the login could not be stored\n");
+                    return 1;
+                }
+                auto runClient = [&] { return measure(server, {client, "--storage", storage.string()}, home / "client"); };
+                auto runBare = [&] { return measure(server, {bare, pageUrl}, home / "bare"); };
+                // Alternated, so that neither program always meets what the other left behind.
+                const bool clientFirst = (run + mode) % 2 == 0;
+                std::optional<Sample> a, b;
+                if (clientFirst) {
+                    a = runClient();
+                    b = runBare();
+                } else {
+                    b = runBare();
+                    a = runClient();
+                }
+                if (!a || !b) {
+                    std::fprintf(stderr, "desktop_bench: run %d (%s) did not complete (%s)\n", run + 1,
+                                 modeNames[mode], !a ? "client" : "bare window");
+                    continue;
+                }
+                modes[mode].client.push_back(*a);
+                modes[mode].bare.push_back(*b);
+                std::printf("run %d, %s%s: first frame %.0f / %.0f ms, page loaded %.0f / %.0f ms\n", run + 1,
+                            modeNames[mode], clientFirst ? "" : " (bare first)",
+                            a->spanMs["spawn -> first frame on screen"], b->spanMs["spawn -> first frame on screen"],
+                            a->spanMs["spawn -> page loaded"], b->spanMs["spawn -> page loaded"]);
+                std::fflush(stdout);
             }
-            ours.add(*a);
-            theirs.add(*b);
-            std::printf("run %d: cold %.0f / %.0f ms, memory %.1f / %.1f MiB\n", run + 1, a->coldMs, b->coldMs,
-                        a->pssMiB, b->pssMiB);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "desktop_bench: %s (is a stand-in already on the demo ports?)\n", error.what());
@@ -305,21 +306,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::remove_all(scratch);
-    if (ours.cold.empty()) return 1;
-
-    const double cold = median(ours.cold), coldBare = median(theirs.cold);
-    const double pss = median(ours.pss), pssBare = median(theirs.pss);
-    const double p50 = percentile(ours.trips, 0.50), p99 = percentile(ours.trips, 0.99);
-    const double p50Bare = percentile(theirs.trips, 0.50), p99Bare = percentile(theirs.trips, 0.99);
-    std::printf("\n%zu runs; medians of client / bare window\n", ours.cold.size());
-    std::printf("cold start to page request   %8.0f ms  %8.0f ms   ratio %.2f  (goal <= 1.15)\n", cold, coldBare,
-                cold / coldBare);
-    std::printf("memory after load (PSS)      %8.1f MiB %8.1f MiB  ratio %.2f  (goal <= 1.10)\n", pss, pssBare,
-                pss / pssBare);
-    std::printf("bridge round trip p50        %8.3f ms  %8.3f ms   ratio %.2f  (goal p50 < 1 ms)\n", p50, p50Bare,
-                p50Bare > 0 ? p50 / p50Bare : 0);
-    std::printf("bridge round trip p99        %8.3f ms  %8.3f ms   ratio %.2f\n", p99, p99Bare,
-                p99Bare > 0 ? p99 / p99Bare : 0);
-    std::printf("page timer resolution        %8.3f ms  (%zu trips each)\n", ours.resolution, ours.trips.size());
+    if (modes[0].client.empty()) return 1;
+    for (int mode = 0; mode < 2; ++mode) modes[mode].print(modeNames[mode]);
+    printTrips(modes);
     return 0;
 }

@@ -8,6 +8,7 @@
 //   --exit-after-load   exits 0 once the game page has loaded
 //
 // With either of the last two it gives up after a minute without a loaded page and exits 1.
+// VORN_START_MARKS=1 prints timed start-up marks for the desktop benchmark (start_marks.h).
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "core/app_settings.h"
 #include "platform/atomic_file.h"
 #include "platform/gtk/desktop_session.h"
+#include "platform/gtk/start_marks.h"
 #include "platform/log.h"
 
 namespace {
@@ -68,6 +70,7 @@ int run(const Flags& flags) {
     platform::gtk::DesktopSession session(std::move(options));
     platform::Application& application = session.context().application();
     platform::RunLoop& loop = session.context().runLoop();
+    platform::gtk::startMark("session");
 
     int exitCode = 0;
     bool loaded = false;
@@ -75,6 +78,7 @@ int run(const Flags& flags) {
     session.renderer().onPageLoaded([&](const std::string& url) {
         if (loaded) return;
         loaded = true;
+        platform::gtk::startMark("page-loaded");
         platform::log("game page loaded: " + withoutQuery(url));
         if (!leavesAfterLoad) return;
         loop.addTimer(kSettleSeconds, false, [&] {
@@ -105,7 +109,10 @@ int run(const Flags& flags) {
         application.setDelegate(delegate);
     }
     application.launch();  // didFinishLaunching, then active
+    platform::gtk::startMark("launched");
+    platform::gtk::markFirstFrame(session.window().window());
     session.present();
+    platform::gtk::startMark("presented");
     session.run();
     return exitCode;
 }
@@ -113,6 +120,7 @@ int run(const Flags& flags) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::gtk::startMark("main");
     const std::optional<Flags> flags = parse(argc, argv);
     if (!flags) {
         usage();
