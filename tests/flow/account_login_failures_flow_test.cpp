@@ -91,6 +91,17 @@ TEST(AccountLoginFailures, RefusalsAndFailedExchangesChangeNothingStored) {
         {"dropped connection",
          [](maker::StandInServer& server, const std::string& path) { server.setFault(path, Fault::DropConnection); },
          Shows::Bar, std::nullopt},
+        // Bodies beyond the reply limit fail as a time-out would, and as soon as they pass it.
+        {"body over the size limit",
+         [](maker::StandInServer& server, const std::string& path) {
+             server.handle(path, [](const maker::RecordedRequest&) {
+                 return Reply::text(R"({"status":1,"pad":")" + std::string(6 * 1024 * 1024, 'x') + "\"}")
+                     .setCookie("sns_auth=x; path=/; domain=.vorn.localhost");
+             });
+         },
+         Shows::Bar, std::nullopt},
+        {"endless body", [](maker::StandInServer& server, const std::string& path) { server.setFault(path, Fault::EndlessBody); },
+         Shows::Bar, std::nullopt},
     };
     for (const Request& request : allRequests()) {
         for (const Outcome& outcome : outcomes) {
@@ -136,7 +147,6 @@ TEST(AccountLoginFailures, RepliesOfTheWrongShapeAreRefusals) {
         {"status missing", R"({"info":"无状态"})", "无状态"},
         {"an array", R"([{"status":1}])", std::nullopt},
         {"an HTML page", "<html><body>{\"status\":1}</body></html>", std::nullopt},
-        {"a huge body", R"({"status":0,"pad":")" + std::string(6 * 1024 * 1024, 'x') + "\"}", std::nullopt},
         {"deep nesting", std::string(200000, '[') + std::string(200000, ']'), std::nullopt},
     };
     for (const Case& c : cases) {
