@@ -69,43 +69,50 @@ void PageLoadCookies::scriptFinished(const ScriptsInFlight& scripts) {
 
 void PageLoadCookies::drop() { target_ = nullptr; }
 
-void PageLoadCookies::removeSameNamedCookies() {
+void PageLoadCookies::readStoredCookies(StoredCookiesStep then) {
     if (!target_) return;
+    struct Read {
+        Self self;
+        StoredCookiesStep then;
+    };
     webkit_cookie_manager_get_cookies(
         target_->cookieManager(), url_.c_str(), target_->loadCancellable(),
         [](GObject* source, GAsyncResult* result, gpointer data) {
-            Self self = take(data);
+            std::unique_ptr<Read> read(static_cast<Read*>(data));
             GError* error = nullptr;
             GList* stored = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-            if (reportError(error, "the page's stored cookies could not be read") || !self->target_) {
-                g_list_free_full(stored, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
-                if (self->target_) self->storeNext();
-                return;
-            }
-            std::vector<SoupCookie*> sameNamed;
-            for (GList* item = stored; item; item = item->next) {
-                auto* cookie = static_cast<SoupCookie*>(item->data);
-                const std::string name = soup_cookie_get_name(cookie);
-                if (std::any_of(self->cookies_.begin(), self->cookies_.end(),
-                                [&](const HttpCookie& ours) { return ours.name == name; }))
-                    sameNamed.push_back(cookie);
-            }
-            self->deletionsLeft_ = sameNamed.size();
-            if (sameNamed.empty()) self->storeNext();
-            for (SoupCookie* cookie : sameNamed)
-                webkit_cookie_manager_delete_cookie(
-                    WEBKIT_COOKIE_MANAGER(source), cookie, self->target_->loadCancellable(),
-                    [](GObject* source, GAsyncResult* result, gpointer data) {
-                        Self self = take(data);
-                        GError* error = nullptr;
-                        webkit_cookie_manager_delete_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-                        reportError(error, "an older cookie of the page load could not be removed");
-                        if (--self->deletionsLeft_ == 0) self->storeNext();
-                    },
-                    hold(self));
+            const bool unread = reportError(error, "the page's stored cookies could not be read");
+            if (read->self->target_) ((*read->self).*(read->then))(unread ? nullptr : stored, unread);
             g_list_free_full(stored, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
         },
-        hold(shared_from_this()));
+        new Read{shared_from_this(), then});
+}
+
+bool PageLoadCookies::isOurs(const std::string& name) const {
+    return std::any_of(cookies_.begin(), cookies_.end(), [&](const HttpCookie& ours) { return ours.name == name; });
+}
+
+void PageLoadCookies::removeSameNamedCookies() { readStoredCookies(&PageLoadCookies::removeFrom); }
+
+void PageLoadCookies::removeFrom(GList* stored, bool /*unread*/) {
+    std::vector<SoupCookie*> sameNamed;
+    for (GList* item = stored; item; item = item->next) {
+        auto* cookie = static_cast<SoupCookie*>(item->data);
+        if (isOurs(soup_cookie_get_name(cookie))) sameNamed.push_back(cookie);
+    }
+    deletionsLeft_ = sameNamed.size();
+    if (sameNamed.empty()) storeNext();
+    for (SoupCookie* cookie : sameNamed)
+        webkit_cookie_manager_delete_cookie(
+            target_->cookieManager(), cookie, target_->loadCancellable(),
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                Self self = take(data);
+                GError* error = nullptr;
+                webkit_cookie_manager_delete_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
+                reportError(error, "an older cookie of the page load could not be removed");
+                if (--self->deletionsLeft_ == 0) self->storeNext();
+            },
+            hold(shared_from_this()));
 }
 
 void PageLoadCookies::storeNext() {
@@ -130,43 +137,29 @@ void PageLoadCookies::storeNext() {
     soup_cookie_free(soupCookie);
 }
 
-void PageLoadCookies::verifyOrder() {
-    if (!target_) return;
-    webkit_cookie_manager_get_cookies(
-        target_->cookieManager(), url_.c_str(), target_->loadCancellable(),
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            Self self = take(data);
-            GError* error = nullptr;
-            GList* stored = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-            const bool unread = reportError(error, "the page's stored cookies could not be read");
-            std::vector<std::pair<std::string, std::string>> sent;
-            for (GList* item = stored; item; item = item->next) {
-                auto* cookie = static_cast<SoupCookie*>(item->data);
-                sent.emplace_back(soup_cookie_get_name(cookie), soup_cookie_get_value(cookie));
-            }
-            g_list_free_full(stored, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
-            if (!self->target_) return;
-            if (!unread && !self->sentInOrder(sent) && self->rounds_ < kMaxRounds) {
-                // A write of the page's came in between: the same cookies once more.
-                ++self->rounds_;
-                self->nextCookie_ = 0;
-                self->removeSameNamedCookies();
-                return;
-            }
-            PageLoadTarget* target = self->target_;
-            self->target_ = nullptr;
-            target->loadNow(self->url_, self->headers_);
-        },
-        hold(shared_from_this()));
+void PageLoadCookies::verifyOrder() { readStoredCookies(&PageLoadCookies::loadIfInOrder); }
+
+void PageLoadCookies::loadIfInOrder(GList* stored, bool unread) {
+    if (!unread && !sentInOrder(stored) && rounds_ < kMaxRounds) {
+        // A write of the page's came in between: the same cookies once more.
+        ++rounds_;
+        nextCookie_ = 0;
+        removeSameNamedCookies();
+        return;
+    }
+    PageLoadTarget* target = target_;
+    target_ = nullptr;
+    target->loadNow(url_, headers_);
 }
 
-bool PageLoadCookies::sentInOrder(const std::vector<std::pair<std::string, std::string>>& sent) const {
+bool PageLoadCookies::sentInOrder(GList* stored) const {
     std::size_t next = 0;
-    for (const auto& [name, value] : sent) {
-        const bool ours = std::any_of(cookies_.begin(), cookies_.end(),
-                                      [&](const HttpCookie& cookie) { return cookie.name == name; });
-        if (!ours) continue;
-        if (next == cookies_.size() || cookies_[next].name != name || cookies_[next].value != value) return false;
+    for (GList* item = stored; item; item = item->next) {
+        auto* cookie = static_cast<SoupCookie*>(item->data);
+        const std::string name = soup_cookie_get_name(cookie);
+        if (!isOurs(name)) continue;
+        if (next == cookies_.size() || cookies_[next].name != name || cookies_[next].value != soup_cookie_get_value(cookie))
+            return false;
         ++next;
     }
     return next == cookies_.size();

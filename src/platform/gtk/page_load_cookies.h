@@ -13,7 +13,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <webkit/webkit.h>
@@ -67,12 +66,18 @@ public:
 private:
     static constexpr int kMaxRounds = 3;
 
+    // Reads the store's cookies for the address, in the order a request carries them, and hands
+    // them to `then` (none, and `unread`, when they could not be read).
+    using StoredCookiesStep = void (PageLoadCookies::*)(GList* stored, bool unread);
+    void readStoredCookies(StoredCookiesStep then);
+    bool isOurs(const std::string& name) const;
     void removeSameNamedCookies();
+    void removeFrom(GList* stored, bool unread);
     void storeNext();
     void verifyOrder();
-    // Whether our cookies come in `sent` (the store's cookies for the address, in the order a
-    // request carries them) in the header's order, with their values, each once.
-    bool sentInOrder(const std::vector<std::pair<std::string, std::string>>& sent) const;
+    void loadIfInOrder(GList* stored, bool unread);
+    // Whether our cookies come in `stored` in the header's order, with their values, each once.
+    bool sentInOrder(GList* stored) const;
 
     PageLoadTarget* target_;  // null once dropped or done
     std::string url_;
