@@ -78,7 +78,7 @@ TEST_F(FieldEditing, AClickedFieldGetsTheEntryTheFocusAndTheKeyboardNotification
     EXPECT_EQ(gtk_widget_get_margin_top(widget), 100);
     EXPECT_EQ(gtk_widget_get_margin_start(widget), 27) << "inside the rounded border";
     ASSERT_TRUE(shownAt);
-    EXPECT_EQ(*shownAt, Rect(0, 667 - 216, 375, 216)) << "a keyboard at the bottom of the screen, as on the phone";
+    EXPECT_EQ(*shownAt, Rect(0, 667, 375, 0)) << "no on-screen keyboard covers the desktop window";
 
     renderer().clickAt({100, 180});
     renderer().refresh();
