@@ -20,7 +20,7 @@
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 
-usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//' >&2; exit "${1:-2}"; }
 
 http_port="" https_port="" wechat="" weibo="" receipt="" reachability="" ca=""
 args=()
@@ -33,7 +33,7 @@ while [ $# -gt 0 ]; do
     --receipt-host) receipt=${2:?}; shift 2 ;;
     --reachability-host) reachability=${2:?}; shift 2 ;;
     --ca) ca=${2:?}; shift 2 ;;
-    -h|--help) usage ;;
+    -h|--help) usage 0 ;;
     -*) echo "make-settings: unknown option $1" >&2; usage ;;
     *) args+=("$1"); shift ;;
   esac
