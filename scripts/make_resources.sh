@@ -122,4 +122,14 @@ launch LaunchImage-667h 750 1334
 launch LaunchImage-736h 828 1472
 launch LaunchImage-667h-Landscape 1334 750
 
+# The installed client's icon (desktop/, not part of the bundle): an orange diamond on the brand blue.
+mkdir -p "$out/desktop"
+for size in 48 128 256; do
+    m=$(( size / 16 )) e=$(( size - size / 16 - 1 )) r=$(( size * 22 / 100 )) c=$(( size / 2 ))
+    png "desktop/vorn-tarnu-$size.png" -size "${size}x${size}" xc:none \
+        -fill "$brand" -draw "roundrectangle $m,$m $e,$e $r,$r" \
+        -fill "$guest_orange" -draw "polygon $c,$(( size * 22 / 100 )) $(( size * 76 / 100 )),$c $c,$(( size * 78 / 100 )) $(( size * 24 / 100 )),$c" \
+        -fill white -draw "circle $c,$c $c,$(( size * 38 / 100 ))"
+done
+
 echo "resources: drawn into $out"

@@ -1,5 +1,6 @@
 // vorn-tarnu: the client on the desktop, against the servers of the profile it was built with (the
-// demo profile: the loopback stand-in that vorn-maker runs).
+// demo profile: the loopback stand-in that vorn-maker runs). Its bundle and web-process extension
+// lie beside it (platform/program_files.h), installed or in the build tree.
 //
 //     vorn-tarnu [--storage DIR] [--screenshot FILE] [--exit-after-load]
 //
@@ -21,6 +22,7 @@
 #include "platform/gtk/desktop_session.h"
 #include "platform/gtk/start_marks.h"
 #include "platform/log.h"
+#include "platform/program_files.h"
 
 namespace {
 
@@ -65,7 +67,10 @@ int run(const Flags& flags) {
     const AppSettings& settings = AppSettings::Get();
     platform::gtk::DesktopOptions options;
     options.storageDir = flags.storage;
-    options.http.caFile = settings.TrustedCaFile;
+    options.resourceDir = platform::bundleDirBesideProgram();
+    if (!std::filesystem::exists(options.resourceDir / "Info.json"))
+        std::fprintf(stderr, "vorn-tarnu: no bundle at %s; running without images\n", options.resourceDir.c_str());
+    options.http.caFile = platform::fileInBundle(settings.TrustedCaFile, options.resourceDir);
     options.web.cookieDomain = settings.CookieDomain;
     platform::gtk::DesktopSession session(std::move(options));
     platform::Application& application = session.context().application();

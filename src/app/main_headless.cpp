@@ -22,6 +22,7 @@
 #include "core/config.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/launch_context.h"
+#include "platform/program_files.h"
 #include "shell/tarnu_vc.h"
 
 namespace fs = std::filesystem;
@@ -75,7 +76,7 @@ int run(int argc, char** argv) {
     platform::headless::Options options;
     options.storageDir = storage.storage();
     options.resourceDir = resources.value_or(fs::path());
-    options.http.caFile = settings.TrustedCaFile;
+    options.http.caFile = platform::fileInBundle(settings.TrustedCaFile, platform::bundleDirBesideProgram());
     platform::headless::HeadlessPlatform headless(std::move(options));
     std::unique_ptr<platform::LaunchContext> launch = headless.launch();
     std::cout << "launch context: storage in a private temporary directory, profile " << settings.Profile << "\n";

@@ -28,6 +28,21 @@ constexpr const char* kGamePagePath = "/server/tarnu-1.html";
 const Pixel kPageColour{0x20, 0x60, 0xa0};  // the sample page's background
 const Pixel kHeaderStripColour{24, 20, 24};
 
+// The "name=value" pairs of a cookie text ("a=1; b=2"), in their order.
+inline std::vector<std::string> cookiePairs(const std::string& text) {
+    std::vector<std::string> pairs;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find(';', at);
+        if (end == std::string::npos) end = text.size();
+        std::string pair = text.substr(at, end - at);
+        pair.erase(0, pair.find_first_not_of(' '));
+        if (!pair.empty()) pairs.push_back(pair);
+        at = end + 1;
+    }
+    return pairs;
+}
+
 class ClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(platform::gtk::initializeDesktop()) << "no display"; }

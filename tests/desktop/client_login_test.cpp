@@ -1,7 +1,6 @@
 // The account login in the desktop window: the player types a name and a password into the panel's
 // fields, clicks "登 录", and the game page comes back logged in; a refusal leaves nothing stored.
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "core/utils.h"
@@ -11,17 +10,6 @@
 using namespace desktoptest;
 
 namespace {
-
-// The pairs of a cookie text ("a=1; b=2"), in no particular order.
-std::set<std::string> cookiePairs(const std::string& text) {
-    std::set<std::string> pairs;
-    std::istringstream parts(text);
-    for (std::string pair; std::getline(parts, pair, ';');) {
-        const std::size_t start = pair.find_first_not_of(' ');
-        if (start != std::string::npos) pairs.insert(pair.substr(start));
-    }
-    return pairs;
-}
 
 TEST_F(LoginScreensTest, TypedNameAndPasswordLogInAndThePageShowsTheNewCookies) {
     accounts->addAccount("player1", maker::md5Hex("secret 1"));
@@ -48,7 +36,8 @@ TEST_F(LoginScreensTest, TypedNameAndPasswordLogInAndThePageShowsTheNewCookies) 
         "sns_auth=" + Utils::urlEncodedString(context().userDefaults().string("sns_auth").value_or("")),
         "sns_syninfo=" + Utils::urlEncodedString(context().userDefaults().string("sns_syninfo").value_or("")),
         "sns_nickname=player1"};
-    EXPECT_EQ(cookiePairs(lastReport("load")["cookie"].get<std::string>()), expected);
+    const std::vector<std::string> pageCookies = cookiePairs(lastReport("load")["cookie"].get<std::string>());
+    EXPECT_EQ(std::set<std::string>(pageCookies.begin(), pageCookies.end()), expected);
 }
 
 TEST_F(LoginScreensTest, AWrongPasswordShowsTheRefusalAndStoresNothing) {
@@ -69,6 +58,24 @@ TEST_F(LoginScreensTest, AWrongPasswordShowsTheRefusalAndStoresNothing) {
     ASSERT_TRUE(clickButton("取消", vorntest::topAlert()));
     EXPECT_TRUE(waitFor([] { return vorntest::topAlert() == nullptr; }));
     EXPECT_TRUE(tarnu().vnLoginView->isVisible());
+}
+
+TEST_F(LoginScreensTest, ClickingIntoTheSecondFieldLeavesThePanelWhereItWas) {
+    startLoggedOut();
+    ASSERT_TRUE(openAccountPanel());
+    const platform::Rect panel = tarnu().vnLoginView->frame();
+    const platform::Rect passwordField = platform::gtk::windowFrameOf(*tarnu().txt_Pwd);
+
+    // No on-screen keyboard covers the desktop window: nothing moves out of its way.
+    ASSERT_TRUE(typeInto(*tarnu().txt_Name, "player1"));
+    ASSERT_TRUE(clickThrough(*tarnu().txt_Pwd));
+    EXPECT_EQ(session->renderer().fieldEditor().field(), tarnu().txt_Pwd.get());
+    for (const auto& moved : {tarnu().vnLoginView, tarnu().fastRegView, tarnu().otherLoginMainView,
+                              tarnu().mobileRegView}) {
+        EXPECT_EQ(moved->frame(), panel);
+        EXPECT_EQ(moved->presentationFrame(), panel) << "no animation either";
+    }
+    EXPECT_EQ(platform::gtk::windowFrameOf(*tarnu().txt_Pwd), passwordField);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(FieldEditing, AClickedFieldGetsTheEntryTheFocusAndTheKeyboardNotification
     EXPECT_EQ(renderer().fieldEditor().field(), field.get());
     EXPECT_EQ(renderer().fieldEditor().placement(), Rect(27, 100, 286, 40)) << "inside the rounded border";
     ASSERT_TRUE(shownAt);
-    EXPECT_EQ(*shownAt, Rect(0, 667 - 216, 375, 216)) << "a keyboard at the bottom of the screen, as on the phone";
+    EXPECT_EQ(*shownAt, Rect(0, 667, 375, 0)) << "no on-screen keyboard covers the desktop window";
 
     renderer().clickAt({100, 180});
     renderer().refresh();

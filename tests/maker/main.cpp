@@ -1,8 +1,9 @@
-// vorn-maker: the stand-in of the maker's servers on the demo profile's fixed ports, the back end
-// of the demo run. Runs until SIGTERM or SIGINT; logs each request's method and path (never the
+// vorn-maker: the stand-in of the maker's servers on the demo profile's fixed ports (or others
+// given), the back end of the demo run and of a trial of a client built for loopback hosts. Runs until SIGTERM or SIGINT; logs each request's method and path (never the
 // query, which carries password hashes and signatures).
 #include <signal.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,10 +19,21 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: vorn-maker [--cert FILE] [--key FILE]\n"
+                 "usage: vorn-maker [--cert FILE] [--key FILE] [--ports HTTP HTTPS]\n"
                  "  serves http on port %d and https on port %d of 127.0.0.1 and ::1\n"
-                 "  --cert, --key  the HTTPS server certificate and its key (PEM)\n",
+                 "  --cert, --key  the HTTPS server certificate and its key (PEM)\n"
+                 "  --ports        the two ports to serve on instead; 0: a free one (the log line names it)\n",
                  VORN_DEMO_HTTP_PORT, VORN_DEMO_HTTPS_PORT);
+}
+
+// A port from 0 (any free one) to 65535, all digits.
+bool parsePort(const char* text, int& port) {
+    int value = 0;
+    const char* end = text + std::strlen(text);
+    auto [at, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || at != end || value < 0 || value > 65535) return false;
+    port = value;
+    return true;
 }
 
 }  // namespace
@@ -35,6 +47,9 @@ int main(int argc, char** argv) {
         const std::string flag = argv[i];
         if ((flag == "--cert" || flag == "--key") && i + 1 < argc) {
             (flag == "--cert" ? options.certificate.certFile : options.certificate.keyFile) = argv[++i];
+        } else if (flag == "--ports" && i + 2 < argc && parsePort(argv[i + 1], options.httpPort) &&
+                   parsePort(argv[i + 2], options.httpsPort)) {
+            i += 2;
         } else {
             usage();
             return flag == "--help" || flag == "-h" ? 0 : 2;

@@ -38,6 +38,9 @@ DesktopSession::DesktopSession(DesktopOptions options, const std::string& title)
     // The window is the screen; one pixel per point.
     context_->mainScreen().setSize(window_->size());
     context_->mainScreen().setScale(1);
+    // No on-screen keyboard covers the window: typing comes from the desktop's keyboard, so the
+    // keyboard the system hears of takes no room and nothing moves out of its way.
+    context_->application().keyboard().setHeight(0);
     context_->application().setUrlOpener(desktopUrlOpener(*context_));
     renderer_ = std::make_unique<ViewRenderer>(*window_, context_->application());
     window_->onClose([this] {

@@ -5,14 +5,19 @@
 #include <gtk/gtk.h>
 
 #include "platform/atomic_file.h"
+#include "platform/gtk/desktop_buses.h"
 #include "platform/gtk/gio_reachability.h"
 #include "platform/gtk/glib_run_loop.h"
 #include "platform/gtk/secret_keychain.h"
 #include "platform/log.h"
+#include "platform/program_files.h"
 
 namespace platform::gtk {
 
-bool initializeDesktop() { return gtk_init_check(); }
+bool initializeDesktop() {
+    settleMissingSessionBus();
+    return gtk_init_check();
+}
 
 std::filesystem::path defaultStorageDir() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -27,9 +32,7 @@ LaunchContext::Parts makeDesktopParts(DesktopOptions options) {
     parts.storageDir = options.storageDir.empty() ? defaultStorageDir() : options.storageDir;
     std::string error;
     if (!makePrivateDirectories(parts.storageDir, &error)) log("storage directory could not be made: " + error);
-#ifdef VORN_SOURCE_RESOURCE_DIR
-    if (options.resourceDir.empty()) options.resourceDir = VORN_SOURCE_RESOURCE_DIR;
-#endif
+    if (options.resourceDir.empty()) options.resourceDir = bundleDirBesideProgram();
     parts.resourceDir = options.resourceDir;
     parts.bundleInfo = options.bundleInfo.is_null() ? Bundle::loadInfo(parts.resourceDir) : std::move(options.bundleInfo);
     parts.runLoop = std::make_unique<GlibRunLoop>();

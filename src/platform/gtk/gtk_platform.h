@@ -13,7 +13,7 @@ namespace platform::gtk {
 
 struct DesktopOptions {
     std::filesystem::path storageDir;   // empty: $XDG_CONFIG_HOME/vorn-tarnu or ~/.config/vorn-tarnu
-    std::filesystem::path resourceDir;  // empty: the source tree's resources/
+    std::filesystem::path resourceDir;  // empty: the bundle beside the program (program_files.h)
     nlohmann::json bundleInfo = nullptr;  // null: the bundle's own Info.json
     std::string keychainService = "vorn-tarnu";
     HttpTransportOptions http;
@@ -21,7 +21,8 @@ struct DesktopOptions {
     std::optional<std::vector<Product>> storeProducts;  // nullopt: the bundle's StoreCatalogue.json
 };
 
-// Initialises GTK on the calling thread, which becomes the main thread. False without a display.
+// Initialises GTK on the calling thread, which becomes the main thread (without a session bus,
+// with accessibility off: desktop_buses.h). False without a display.
 bool initializeDesktop();
 
 // $XDG_CONFIG_HOME/vorn-tarnu, else ~/.config/vorn-tarnu.

@@ -8,6 +8,7 @@
 #include "platform/gtk/gtk_web_view_engine.h"
 #include "platform/gtk/request_cookies.h"
 #include "platform/log.h"
+#include "platform/program_files.h"
 
 namespace platform::gtk {
 
@@ -49,19 +50,13 @@ void installWebExtension(WebKitWebContext* context, const std::filesystem::path&
 
 }  // namespace
 
-struct PendingLoad {
-    GtkWebView::Engine* engine;  // null once the load was superseded or the view went
-    std::string url;
-    HeaderList headers;
-    std::size_t cookiesLeft;
-};
-
 GtkWebView::Engine::Engine(GtkWebView& owner, DesktopWebOptions options)
     : owner(owner), options(std::move(options)), cancellable(g_cancellable_new()) {}
 
 GtkWebView::Engine::~Engine() {
+    *self = nullptr;
     g_cancellable_cancel(cancellable);
-    if (pendingLoad) pendingLoad->engine = nullptr;
+    if (pendingLoad) pendingLoad->drop();
     closeOpenDialog();
     g_signal_handlers_disconnect_by_data(view, this);
     for (auto& handler : messageHandlers) g_signal_handler_disconnect(contentManager, handler->signal);
@@ -97,7 +92,7 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
         webkit_network_proxy_settings_free(proxy);
     }
     e.contentManager = webkit_user_content_manager_new();
-    std::filesystem::path dir = e.options.extensionDir.empty() ? builtWebExtensionDir() : e.options.extensionDir;
+    std::filesystem::path dir = e.options.extensionDir.empty() ? webExtensionDirBesideProgram() : e.options.extensionDir;
     installWebExtension(e.context, dir, ownUserAgent ? std::optional(userAgent_) : std::nullopt);
     if (ownUserAgent)
         addUserScript(e.contentManager, userAgentScript(userAgent_), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
@@ -139,38 +134,15 @@ void GtkWebView::loadRequest(const UrlRequest& request) {
 }
 
 void GtkWebView::Engine::startLoad(const std::string& url, const HeaderList& headers,
-                                   const std::vector<HttpCookie>& cookies) {
-    if (pendingLoad) pendingLoad->engine = nullptr;  // a newer load replaces one still waiting
+                                   std::vector<HttpCookie> cookies) {
+    if (pendingLoad) pendingLoad->drop();  // a newer load replaces one still waiting
     pendingLoad.reset();
     if (cookies.empty()) {
         loadNow(url, headers);
         return;
     }
-    pendingLoad = std::make_shared<PendingLoad>(PendingLoad{this, url, headers, cookies.size()});
-    WebKitCookieManager* manager = webkit_network_session_get_cookie_manager(session);
-    for (const HttpCookie& cookie : cookies) {
-        SoupCookie* soupCookie =
-            soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
-        webkit_cookie_manager_add_cookie(
-            manager, soupCookie, cancellable,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<std::shared_ptr<PendingLoad>> pending(static_cast<std::shared_ptr<PendingLoad>*>(data));
-                GError* error = nullptr;
-                webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-                if (error) {
-                    if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
-                        log("a cookie of the page load could not be stored");
-                    g_error_free(error);
-                }
-                PendingLoad& load = **pending;
-                if (--load.cookiesLeft > 0 || !load.engine) return;
-                Engine* engine = load.engine;
-                engine->pendingLoad.reset();
-                engine->loadNow(load.url, load.headers);
-            },
-            new std::shared_ptr<PendingLoad>(pendingLoad));
-        soup_cookie_free(soupCookie);
-    }
+    pendingLoad = std::make_shared<PageLoadCookies>(*this, url, headers, std::move(cookies));
+    pendingLoad->start(scripts, scripts.lastStarted());
 }
 
 void GtkWebView::Engine::loadNow(const std::string& url, const HeaderList& headers) {
@@ -203,8 +175,26 @@ FrameInfo GtkWebView::Engine::mainFrame() const {
 }
 
 void GtkWebView::evaluateJavaScript(const std::string& script) {
-    webkit_web_view_evaluate_javascript(engine_->view, script.data(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
+    // Its outcome is not looked at; only a page load waiting for it hears that it finished.
+    struct Handed {
+        std::shared_ptr<Engine*> engine;
+        std::uint64_t serial;
+    };
+    auto* handed = new Handed{engine_->self, engine_->scripts.started()};
+    webkit_web_view_evaluate_javascript(
+        engine_->view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Handed> handed(static_cast<Handed*>(data));
+            GError* error = nullptr;
+            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error))
+                g_object_unref(value);
+            if (error) g_error_free(error);
+            Engine* engine = *handed->engine;
+            if (!engine) return;
+            engine->scripts.finished(handed->serial);
+            if (engine->pendingLoad) engine->pendingLoad->scriptFinished(engine->scripts);
+        },
+        handed);
 }
 
 void GtkWebView::reload() { webkit_web_view_reload(engine_->view); }
@@ -227,14 +217,6 @@ std::string engineUserAgent() {
     std::string userAgent = webkit_settings_get_user_agent(settings);
     g_object_unref(settings);
     return userAgent;
-}
-
-std::filesystem::path builtWebExtensionDir() {
-#ifdef VORN_WEB_EXTENSION_DIR
-    return VORN_WEB_EXTENSION_DIR;
-#else
-    return {};
-#endif
 }
 
 }  // namespace platform::gtk

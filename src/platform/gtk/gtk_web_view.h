@@ -5,7 +5,8 @@
 // Where the engine differs from the phone's:
 // - A "Cookie" header on a page load never reaches the server, so its cookies go into the
 //   session's cookie store for the cookie domain, path "/", before the load starts
-//   (request_cookies.h); later requests to hosts under that domain carry them as well.
+//   (request_cookies.h), in the header's order (page_load_cookies.h); later requests to hosts
+//   under that domain carry them as well.
 // - The engine refuses a user agent with ';' or ':' outside parentheses, so the exact text is
 //   given to the page by a document-start script (navigator.userAgent) and to the servers by the
 //   web-process extension (web_extension/), which sets "User-Agent" on every request.
@@ -24,7 +25,7 @@ namespace platform::gtk {
 
 struct DesktopWebOptions {
     std::string cookieDomain;              // where the cookies of a load's "Cookie" header go
-    std::filesystem::path extensionDir;    // web-process extension; empty: the one of the build tree
+    std::filesystem::path extensionDir;    // web-process extension; empty: the one beside the program
     // Tests: an HTTP proxy ("http://127.0.0.1:port") that every request of the page goes through,
     // so that the profile's fixed hosts reach a stand-in on a free port. Empty: none.
     std::string proxy;
@@ -57,8 +58,5 @@ private:
 
 // The engine's own user agent, as a fresh web view would announce it.
 std::string engineUserAgent();
-
-// The directory of the web-process extension in the build tree.
-std::filesystem::path builtWebExtensionDir();
 
 }  // namespace platform::gtk

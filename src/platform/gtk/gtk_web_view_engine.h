@@ -8,17 +8,17 @@
 #include <webkit/webkit.h>
 
 #include "platform/gtk/gtk_web_view.h"
+#include "platform/gtk/page_load_cookies.h"
 #include "platform/http_cookie.h"
 
 namespace platform::gtk {
 
-struct PendingLoad;
 struct OpenScriptDialog;
 
 // "scheme://host[:port]" of an address; empty when it has none (about:blank, data:).
 std::string originOf(const std::string& url);
 
-struct GtkWebView::Engine {
+struct GtkWebView::Engine : PageLoadTarget {
     struct MessageHandler {
         Engine* engine;
         std::string name;
@@ -27,13 +27,15 @@ struct GtkWebView::Engine {
     };
 
     Engine(GtkWebView& owner, DesktopWebOptions options);
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     // gtk_web_view.cpp
-    void startLoad(const std::string& url, const HeaderList& headers, const std::vector<HttpCookie>& cookies);
-    void loadNow(const std::string& url, const HeaderList& headers);
+    void startLoad(const std::string& url, const HeaderList& headers, std::vector<HttpCookie> cookies);
+    void loadNow(const std::string& url, const HeaderList& headers) override;
+    WebKitCookieManager* cookieManager() override { return webkit_network_session_get_cookie_manager(session); }
+    GCancellable* loadCancellable() override { return cancellable; }
     // The main frame as the sender of a message or dialog: the document it last committed.
     FrameInfo mainFrame() const;
 
@@ -54,7 +56,10 @@ struct GtkWebView::Engine {
     WebKitWebView* view = nullptr;
     GCancellable* cancellable = nullptr;
     std::vector<std::unique_ptr<MessageHandler>> messageHandlers;
-    std::shared_ptr<PendingLoad> pendingLoad;  // a load waiting for its cookies to be stored
+    ScriptsInFlight scripts;  // handed to the page, not finished yet
+    std::shared_ptr<PageLoadCookies> pendingLoad;  // a load waiting for its cookies to be stored
+    // What a callback of the engine holds: the engine while it lives, null after.
+    std::shared_ptr<Engine*> self = std::make_shared<Engine*>(this);
     std::shared_ptr<OpenScriptDialog> openDialog;  // the page's dialog waiting for its answer
 
     // Navigation state of the main frame.

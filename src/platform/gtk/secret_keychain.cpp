@@ -1,11 +1,10 @@
 #include "platform/gtk/secret_keychain.h"
 
-#include <cstdlib>
-
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 
 #include "platform/file_keychain.h"
+#include "platform/gtk/desktop_buses.h"
 #include "platform/log.h"
 
 namespace platform::gtk {
@@ -67,11 +66,7 @@ bool SecretKeychain::remove(const std::string& key) {
 
 bool secretServiceAnswers() {
     // Without a session bus GIO would try to autolaunch one; there is then no Secret Service anyway.
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    bool busSocket = runtimeDir && g_file_test((std::string(runtimeDir) + "/bus").c_str(), G_FILE_TEST_EXISTS);
-    if ((!address || !*address) && !busSocket) return false;
-
+    if (!sessionBusExpected()) return false;
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
@@ -94,6 +89,10 @@ bool secretServiceAnswers() {
 }
 
 std::unique_ptr<Keychain> openDesktopKeychain(const std::string& service, const std::filesystem::path& fallbackFile) {
+    if (!sessionBusExpected()) {
+        log("keychain: no session bus; using a private file");
+        return std::make_unique<FileKeychain>(fallbackFile);
+    }
     if (secretServiceAnswers()) {
         log("keychain: Secret Service");
         return std::make_unique<SecretKeychain>(service);
