@@ -3,6 +3,7 @@
 // benchmark, so that the program can print its ratios ("ratio ..." lines) at the end.
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,12 @@ public:
         auto a = times_.find(measured);
         auto b = times_.find(baseline);
         if (a == times_.end() || b == times_.end() || b->second.total <= 0) return;
-        std::printf("ratio %-40s %6.2f  (%s / %s)\n", label, a->second.mean() / b->second.mean(), measured.c_str(),
-                    baseline.c_str());
+        // Through the reporter's own stream, so that the line follows the table and never lands
+        // inside its last line.
+        char line[256];
+        std::snprintf(line, sizeof line, "ratio %-40s %6.2f  (%s / %s)\n", label, a->second.mean() / b->second.mean(),
+                      measured.c_str(), baseline.c_str());
+        GetOutputStream() << line << std::flush;
     }
 
 private:
