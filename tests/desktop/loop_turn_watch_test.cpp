@@ -1,4 +1,5 @@
 // The watch that follows the main loop's work: one call after each burst, none while the loop sleeps.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,30 +12,40 @@ using platform::gtk::LoopTurnWatch;
 
 namespace {
 
-void addTask(int priority, std::vector<std::string>& ran, const char* name) {
-    struct Task {
-        std::vector<std::string>* ran;
-        const char* name;
-    };
-    g_idle_add_full(
-        priority,
-        [](gpointer data) {
-            auto* task = static_cast<Task*>(data);
-            task->ran->push_back(task->name);
+// A source of `context` that runs `run` once, after `milliseconds` (or as soon as the loop is free).
+void addTask(GMainContext* context, int priority, std::function<void()> run, unsigned milliseconds = 0) {
+    GSource* source = milliseconds ? g_timeout_source_new(milliseconds) : g_idle_source_new();
+    g_source_set_priority(source, priority);
+    g_source_set_callback(
+        source,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
             return G_SOURCE_REMOVE;
         },
-        new Task{&ran, name}, [](gpointer data) { delete static_cast<Task*>(data); });
+        new std::function<void()>(std::move(run)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    g_source_attach(source, context);
+    g_source_unref(source);
 }
 
-TEST(LoopTurnWatch, ComesOnceAfterABurstOfWorkAndLeavesAnIdleLoopAsleep) {
-    GMainContext* context = g_main_context_default();
-    while (g_main_context_pending(context)) g_main_context_iteration(context, FALSE);
+// A loop of its own, away from whatever the other tests left on the process's default context.
+class LoopTurnWatchTest : public ::testing::Test {
+protected:
+    LoopTurnWatchTest() { g_main_context_push_thread_default(context); }
+    ~LoopTurnWatchTest() override {
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+    }
+    GMainContext* context = g_main_context_new();
+};
+
+TEST_F(LoopTurnWatchTest, ComesOnceAfterABurstOfWorkAndLeavesAnIdleLoopAsleep) {
     std::vector<std::string> ran;
     LoopTurnWatch watch([&] { ran.push_back("watch"); });
-    addTask(G_PRIORITY_DEFAULT, ran, "task");
-    addTask(G_PRIORITY_DEFAULT, ran, "task");
-    addTask(G_PRIORITY_HIGH, ran, "urgent");
-    addTask(G_PRIORITY_DEFAULT_IDLE, ran, "idle");
+    auto note = [&ran](const char* what) { return [&ran, what] { ran.push_back(what); }; };
+    addTask(context, G_PRIORITY_DEFAULT, note("task"));
+    addTask(context, G_PRIORITY_DEFAULT, note("task"));
+    addTask(context, G_PRIORITY_HIGH, note("urgent"));
+    addTask(context, G_PRIORITY_DEFAULT_IDLE, note("idle"));
     for (int turn = 0; turn < 100 && (ran.empty() || ran.back() != "watch"); ++turn)
         g_main_context_iteration(context, FALSE);
     EXPECT_EQ(ran, (std::vector<std::string>{"urgent", "task", "task", "idle", "watch"}));
@@ -42,13 +53,7 @@ TEST(LoopTurnWatch, ComesOnceAfterABurstOfWorkAndLeavesAnIdleLoopAsleep) {
     // A timer 200 ms away: the loop sleeps until it fires, then the watch follows it once.
     ran.clear();
     bool fired = false;
-    g_timeout_add(
-        200,
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &fired);
+    addTask(context, G_PRIORITY_DEFAULT, [&fired] { fired = true; }, 200);
     int turns = 0;
     while (!fired) {
         g_main_context_iteration(context, TRUE);

@@ -1,7 +1,6 @@
 #include "platform/gtk/field_editor.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -104,12 +103,11 @@ void FieldEditor::show(const std::shared_ptr<TextField>& field) {
 void FieldEditor::place(const TextField& field) {
     const Rect frame = windowFrameOf(field);
     const Rect text = textRectOf(field);
-    placement_ = Rect(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height());
-    // Only the size is the widget's: the canvas draws the entry where the field stands in each frame.
-    const int width = static_cast<int>(std::ceil(text.width())), height = static_cast<int>(std::ceil(text.height()));
-    int oldWidth = 0, oldHeight = 0;
-    gtk_widget_get_size_request(entry_, &oldWidth, &oldHeight);
-    if (width != oldWidth || height != oldHeight) gtk_widget_set_size_request(entry_, width, height);
+    const Rect placement(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height());
+    if (placement == placement_) return;
+    // The entry's allocation follows the field, so that an input method's window opens beside it.
+    placement_ = placement;
+    if (GtkWidget* canvas = gtk_widget_get_parent(entry_)) gtk_widget_queue_allocate(canvas);
 }
 
 void FieldEditor::showFieldText(const TextField& field) {

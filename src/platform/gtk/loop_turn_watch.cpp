@@ -49,7 +49,9 @@ LoopTurnWatch::LoopTurnWatch(std::function<void()> afterTurn) {
     watch->calledLastTurn = false;
     g_source_set_priority(source_, kWatchPriority);
     g_source_set_name(source_, "view tree watch");
-    g_source_attach(source_, nullptr);
+    GMainContext* context = g_main_context_ref_thread_default();
+    g_source_attach(source_, context);
+    g_main_context_unref(context);
 }
 
 LoopTurnWatch::~LoopTurnWatch() {

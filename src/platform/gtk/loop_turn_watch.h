@@ -1,5 +1,5 @@
 #pragma once
-// Calls a function once the default main loop has run something and has nothing more urgent to
+// Calls a function once the thread's main loop (its default context) has run something and has nothing more urgent to
 // run, before it goes back to sleep. A loop with nothing to do stays asleep: the watch itself
 // never wakes it. Whatever the loop runs (tasks, timers, replies, input, frames) is followed by
 // one call, at the lowest priority, so a burst of work costs one call, not one per item.

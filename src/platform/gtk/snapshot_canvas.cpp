@@ -146,8 +146,11 @@ Size SnapshotCanvas::textSize(const std::string& text, const TextStyle& style, d
 
 void SnapshotCanvas::editor(Rect rect) {
     if (!editor_ || !gtk_widget_get_visible(editor_)) return;
-    // The entry is allocated at the canvas's origin; it is drawn wherever the field stands now.
-    outsideHole([&] { movedTo(rect.origin, [&] { gtk_widget_snapshot_child(widget_, editor_, snapshot_); }); });
+    // Drawn where the field stands in this frame, even before the entry's allocation has followed it.
+    graphene_rect_t allocated;
+    if (!gtk_widget_compute_bounds(editor_, widget_, &allocated)) return;
+    const Point shift{rect.x() - allocated.origin.x, rect.y() - allocated.origin.y};
+    outsideHole([&] { movedTo(shift, [&] { gtk_widget_snapshot_child(widget_, editor_, snapshot_); }); });
 }
 
 void SnapshotCanvas::pushOpacity(double alpha) { gtk_snapshot_push_opacity(snapshot_, alpha); }

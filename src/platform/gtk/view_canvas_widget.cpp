@@ -1,6 +1,7 @@
 #include "platform/gtk/view_canvas_widget.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtk/gtk.h>
 
@@ -30,17 +31,19 @@ gboolean containsPoint(GtkWidget* widget, double x, double y) {
     return client && client->canvasTakesPoint(x, y);
 }
 
-// A child gets the size it asks for (gtk_widget_set_size_request), never less than its minimum.
+// A child gets its place from the client, never less than its minimum size.
 void allocateCanvas(GtkWidget* widget, int, int, int) {
+    auto* client = asCanvas(widget)->client;
     for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child)) {
-        int width = 0, height = 0, minimum = 0;
-        gtk_widget_get_size_request(child, &width, &height);
+        const platform::Rect place = client ? client->canvasChildPlace(child) : platform::Rect();
+        int width = static_cast<int>(std::ceil(place.width())), height = static_cast<int>(std::ceil(place.height()));
+        int minimum = 0;
         gtk_widget_measure(child, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, nullptr, nullptr, nullptr);
         width = std::max(width, minimum);
         gtk_widget_measure(child, GTK_ORIENTATION_VERTICAL, width, &minimum, nullptr, nullptr, nullptr);
         height = std::max(height, minimum);
-        const GtkAllocation place{0, 0, width, height};
-        gtk_widget_size_allocate(child, &place, -1);
+        const GtkAllocation allocation{static_cast<int>(place.x()), static_cast<int>(place.y()), width, height};
+        gtk_widget_size_allocate(child, &allocation, -1);
     }
 }
 

@@ -60,6 +60,7 @@ public:
 private:
     void snapshotCanvas(GtkWidget* canvas, GtkSnapshot* snapshot) override;
     bool canvasTakesPoint(double x, double y) override;
+    Rect canvasChildPlace(GtkWidget*) override { return editor_.placement(); }
     // Starts or stops following the frame clock.
     void followFrameClock(bool follow);
     static int onTick(GtkWidget* widget, void* clock, void* self);
