@@ -51,6 +51,8 @@ int differingPixels(const PngPixels& one, const PngPixels& other, Rect area) {
 TEST_F(LoginScreensTest, AnAlertOverTheFieldBeingEditedCoversTheFieldsEditor) {
     accounts->addAccount("player1", maker::md5Hex("secret 1"));
     startLoggedOut();
+    // A phone's keyboard raises the panel until the alert's box lies over the password.
+    context().application().keyboard().setHeight(216);
     ASSERT_TRUE(logInWith("player1", "wrong"));
     ASSERT_TRUE(waitFor([] { return vorntest::topAlert() != nullptr; }));
     EXPECT_EQ(vorntest::topAlertMessage(), maker::kWrongPasswordInfo);
