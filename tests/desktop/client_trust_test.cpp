@@ -24,13 +24,14 @@ protected:
         ASSERT_TRUE(waitForReports("load"));
     }
 
-    std::string lastRequests() const {
+    // What the server saw last, and what the window shows: the story of a round that stalled.
+    std::string lastRequests() {
         std::string paths;
         auto all = server.requests();
         for (std::size_t i = all.size() > 30 ? all.size() - 30 : 0; i < all.size(); ++i) paths += all[i].path + " ";
         return paths + "| intruder loads " + std::to_string(server.requestsTo(kIntruderPath).size()) + ", game loads " +
                std::to_string(server.requestsTo(kGamePagePath).size()) + ", load reports " +
-               std::to_string(reports("load").size()) + " | shown: " + const_cast<ClientTrust*>(this)->tarnu().gameWebView->url();
+               std::to_string(reports("load").size()) + " | shown: " + tarnu().gameWebView->url();
     }
 
     // Lets the client handle whatever is still on its way.
