@@ -28,7 +28,11 @@ struct FrameInfo {
 struct ScriptMessage {
     std::string name;
     nlohmann::json body;  // what the page posted, as JSON (null for undefined)
-    FrameInfo frame;      // the sending frame
+    FrameInfo frame;      // the sending frame and its document, as recorded when the page posted
+    // The posting document is still the main frame's document now that the message is handled.
+    // False when the main frame has committed another document meanwhile: a message posted by a
+    // page that is gone (and may have belonged to another site) must not act on the page shown now.
+    bool documentCurrent = true;
 };
 
 struct NavigationAction {

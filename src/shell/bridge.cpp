@@ -14,7 +14,13 @@ void tarnuVc::didReceiveScriptMessage(platform::WebView& /*webView*/, const plat
     const AppSettings& settings = AppSettings::Get();
     const std::string& name = message.name;
     // Only the game's own page may log in, log out, pay or read the login; a frame or a page of
-    // another origin gets nothing. The body and the origin stay out of the log.
+    // another origin gets nothing. The sender is the document that posted, as recorded then: a
+    // message still on its way when the main frame changed pages is from a page no longer shown.
+    // The body and the origin stay out of the log.
+    if (!message.documentCurrent) {
+        platform::log("bridge: \"" + name + "\" dropped: its page was replaced before it arrived");
+        return;
+    }
     if (!shell::isGamePageFrame(message.frame, settings.GamePageUrl, settings.CookieDomain)) {
         platform::log("bridge: \"" + name + "\" dropped: not sent by the game page's main frame");
         return;

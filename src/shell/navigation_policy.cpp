@@ -1,8 +1,12 @@
-// The game page's navigations: every one is allowed; the logout address logs out, addresses of
-// other apps go to the system, a finished load lifts the launch cover, a lost page process reloads.
+// The game page's navigations: every one is allowed; the logout address on one of the maker's
+// hosts logs out (an ad frame's own "/Public/logout" does not), addresses of other apps go to the
+// system, a finished load lifts the launch cover, a lost page process reloads.
 #include <string>
 
+#include "core/app_settings.h"
 #include "platform/launch_context.h"
+#include "platform/log.h"
+#include "shell/page_origin.h"
 #include "shell/tarnu_vc.h"
 
 namespace {
@@ -15,10 +19,15 @@ constexpr const char* kWebSchemePrefix = "http";
 void tarnuVc::decidePolicyForNavigationAction(platform::WebView& /*webView*/, const platform::NavigationAction& action,
                                               std::function<void(platform::NavigationPolicy)> decide) {
     const std::string& url = action.request.url;
-    if (url.find(kLogoutAddressFragment) != std::string::npos)
+    // Judged by the address itself: the engine does not name the frame that navigates.
+    const AppSettings& settings = AppSettings::Get();
+    const bool logoutAddress = url.find(kLogoutAddressFragment) != std::string::npos;
+    if (logoutAddress && shell::isTrustedPageAddress(url, settings.GamePageUrl, settings.CookieDomain)) {
         click_Logout();
-    else if (!url.starts_with(kWebSchemePrefix))
-        platform::LaunchContext::current().application().openURL(url);
+    } else {
+        if (logoutAddress) platform::log("navigation: a logout address off the game's hosts is not a logout");
+        if (!url.starts_with(kWebSchemePrefix)) platform::LaunchContext::current().application().openURL(url);
+    }
     decide(platform::NavigationPolicy::Allow);
 }
 

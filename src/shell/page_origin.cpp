@@ -27,7 +27,8 @@ std::optional<WebOrigin> parseWebOrigin(std::string_view text) {
     if (origin.scheme != "http" && origin.scheme != "https") return std::nullopt;
 
     std::string_view authority = text.substr(schemeEnd + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
+    // A web address's host also ends at "\\", as the engine reads it.
+    authority = authority.substr(0, authority.find_first_of("/?#\\"));
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
 
     std::string_view port;
@@ -62,13 +63,22 @@ bool isHostUnderDomain(std::string_view host, std::string_view cookieDomain) {
     return name.size() > domain.size() && name.ends_with(domain) && name[name.size() - domain.size() - 1] == '.';
 }
 
+bool isTrustedPageOrigin(const WebOrigin& origin, const std::string& gamePageUrl, const std::string& cookieDomain) {
+    const std::optional<WebOrigin> gamePage = parseWebOrigin(gamePageUrl);
+    if (!gamePage) return false;
+    if (origin == *gamePage) return true;
+    return origin.scheme == gamePage->scheme && origin.port == gamePage->port &&
+           isHostUnderDomain(origin.host, cookieDomain);
+}
+
+bool isTrustedPageAddress(std::string_view url, const std::string& gamePageUrl, const std::string& cookieDomain) {
+    const std::optional<WebOrigin> origin = parseWebOrigin(url);
+    return origin && isTrustedPageOrigin(*origin, gamePageUrl, cookieDomain);
+}
+
 bool isGamePageFrame(const platform::FrameInfo& frame, const std::string& gamePageUrl,
                      const std::string& cookieDomain) {
-    if (!frame.mainFrame) return false;
-    const std::optional<WebOrigin> origin = parseWebOrigin(frame.origin);
-    if (!origin) return false;
-    if (origin == parseWebOrigin(gamePageUrl)) return true;
-    return isHostUnderDomain(origin->host, cookieDomain);
+    return frame.mainFrame && isTrustedPageAddress(frame.origin, gamePageUrl, cookieDomain);
 }
 
 }  // namespace shell

@@ -1,5 +1,5 @@
 #pragma once
-// Which pages the bridge listens to: the game's own page, in the main frame.
+// Which pages the client trusts: the game's own page and the maker's hosts beside it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +23,14 @@ std::optional<WebOrigin> parseWebOrigin(std::string_view text);
 // boundary: "www.vorn.localhost" is under ".vorn.localhost", "evil-vorn.localhost" is not.
 bool isHostUnderDomain(std::string_view host, std::string_view cookieDomain);
 
-// A frame the bridge acts for: the main frame, whose origin is the game page's (scheme, host and
-// port) or an http(s) origin whose host is under the cookie domain.
+// The game page's own origin (scheme, host and port of `gamePageUrl`), or a host under the cookie
+// domain on the game page's scheme and port. Another port or scheme of a maker's host is foreign:
+// it may be served by anyone who can open a port on that machine.
+bool isTrustedPageOrigin(const WebOrigin& origin, const std::string& gamePageUrl, const std::string& cookieDomain);
+// The same for an address or an origin text; false when it has no http(s) origin.
+bool isTrustedPageAddress(std::string_view url, const std::string& gamePageUrl, const std::string& cookieDomain);
+
+// A frame the bridge acts for: the main frame, with a trusted origin.
 bool isGamePageFrame(const platform::FrameInfo& frame, const std::string& gamePageUrl,
                      const std::string& cookieDomain);
 

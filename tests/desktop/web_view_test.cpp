@@ -70,16 +70,16 @@ TEST_F(WebViewTest, ScriptMessagesArriveAsJsonFromTheMainFrameAndEvaluatedScript
 }
 
 TEST_F(WebViewTest, OnlyTheMainFrameReachesTheMessageHandlers) {
-    // The engine names no sending frame, so frames other than the main one must not post at all:
-    // neither an iframe of another origin nor a blank frame it makes.
+    // Frames other than the main one get no bridge at all: neither an iframe of another origin nor
+    // a blank frame it makes.
     server.handle("/frame.html", [](const maker::RecordedRequest&) {
         return maker::Reply::html(
             "<script>var seen = [];"
             "try { window.webkit.messageHandlers.vnLogin.postMessage('from iframe'); seen.push('posted'); }"
-            "catch (e) { seen.push(typeof window.webkit.messageHandlers); }"
+            "catch (e) { seen.push(typeof window.webkit); }"
             "var blank = document.createElement('iframe'); document.documentElement.appendChild(blank);"
             "try { blank.contentWindow.webkit.messageHandlers.vnLogin.postMessage('from blank'); seen.push('posted'); }"
-            "catch (e) { seen.push(typeof blank.contentWindow.webkit.messageHandlers); }"
+            "catch (e) { seen.push(typeof blank.contentWindow.webkit); }"
             "top.postMessage(seen, '*');</script>");
     });
     servePage("/server/tarnu-1.html",

@@ -11,6 +11,7 @@ void registerStandardEndpoints(StandInServer& server) {
     registerProbeEndpoint(server);
     registerGamePageEndpoint(server);
     registerImageEndpoints(server);
+    registerHostilePages(server);
     registerGuestAndPhoneEndpoints(server, registerAccountEndpoints(server));
     registerWeChatTokenEndpoint(server);
     registerOrderEndpoints(server);

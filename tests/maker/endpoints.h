@@ -17,6 +17,10 @@ void registerGamePageEndpoint(StandInServer& server);
 // sample images of image_files.h, whole or by byte range.
 void registerImageEndpoints(StandInServer& server);
 
+// "/hostile/intruder.html", "/ads/banner.html" and what they report to: pages of other sites that
+// try to log in, log out, pay or read the login through the client (hostile_pages_endpoint.cpp).
+void registerHostilePages(StandInServer& server);
+
 // The account server's login endpoints: registerAccountEndpoints in account_endpoints.h.
 // WeChat's access-token service: registerWeChatTokenEndpoint in wechat_token_endpoint.h.
 // The guest login, the SMS code and the phone registration, and the codes sent for the sample page

@@ -46,6 +46,9 @@ TEST(BridgeSender, OnlyTheGamePagesMainFrameIsHeard) {
         HeadlessWebView::frameFor("https://www.vorn.localhost.evil.example/"),
         HeadlessWebView::frameFor("about:blank"),
         {true, "", "null"},
+        // The maker's hosts on another port or scheme than the game page's.
+        HeadlessWebView::frameFor("https://bbs.vorn.localhost:8443/x"),
+        HeadlessWebView::frameFor("http://www.vorn.localhost:8080/server/tarnu-1.html"),
     };
     for (const platform::FrameInfo& frame : strangers) {
         ShellStage stage(kLogin, "2");
@@ -59,11 +62,60 @@ TEST(BridgeSender, OnlyTheGamePagesMainFrameIsHeard) {
         EXPECT_TRUE(stage.tarnu().loginMainView->hidden()) << frame.origin;
     }
 
-    // Another page of the cookie domain, in the main frame, is the game's own.
+    // Another page of the cookie domain, on the game page's scheme and port, is the game's own.
     ShellStage stage(kLogin);
-    stage.page().postMessage("ios_getCookie", nullptr, HeadlessWebView::frameFor("https://bbs.vorn.localhost:8443/x"));
+    stage.page().postMessage("ios_getCookie", nullptr, HeadlessWebView::frameFor("http://bbs.vorn.localhost/x"));
     stage.drain();
     EXPECT_EQ(stage.page().evaluatedScripts().back(), "getAuth('a%2Bb%2Fc|1+2/3')");
+}
+
+// The page changes while its messages wait to be handled: whatever posted them is gone, and the
+// page shown now did not send them.
+TEST(BridgeSender, AMessageOfAReplacedDocumentIsDropped) {
+    const std::string game = "http://www.vorn.localhost/server/tarnu-1.html";
+    struct Case {
+        std::string poster;  // the main frame's page when it posts
+        std::string next;    // where the main frame goes before the messages are handled
+        bool commits;        // that navigation commits in time
+        bool acted;
+    };
+    const Case cases[] = {
+        {"http://evil.example/steal.html", game, true, false},  // a foreign page going to the game page
+        {game, "http://evil.example/", true, false},            // the game page leaving: no answer to the next
+        {game, game + "?again", true, false},                   // even the game page again: another document
+        {game, "http://evil.example/", false, true},            // still provisional: the game page is shown
+        {game, game + "#top", false, true},                     // a fragment keeps the document
+    };
+    for (const Case& c : cases) {
+        ShellStage stage(kLogin, "2");
+        HeadlessWebView& page = stage.page();
+        if (c.poster != page.url()) {
+            page.navigate({c.poster, {}}, page.mainFrame());
+            stage.drain();
+            page.finishNavigation();
+            stage.drain();
+        }
+        const std::size_t scripts = stage.scriptCount();
+        page.holdMessages();
+        page.postMessage("vnLogout", nullptr);
+        page.postMessage("vnLogin", "sns_syninfo=s; sns_auth=theirs; sns_uid=666");
+        page.postMessage("ios_getCookie", nullptr);
+        if (!c.next.ends_with("#top")) {
+            page.navigate({c.next, {}}, page.mainFrame());
+            stage.drain();
+            if (c.commits) page.commitNavigation();
+            stage.drain();
+        }
+        page.releaseMessages();
+        stage.drain();
+
+        const std::string what = c.poster + " -> " + c.next;
+        EXPECT_EQ(stage.scriptCount() > scripts, c.acted) << what;
+        EXPECT_EQ(stage.stored("sns_auth") != "a+b/c", c.acted) << what;
+        if (!c.acted) {
+            EXPECT_TRUE(stage.tarnu().loginMainView->hidden()) << what;
+        }
+    }
 }
 
 TEST(BridgeBodies, WrongKindsAndGarbageNeitherCrashNorTouchTheLogin) {

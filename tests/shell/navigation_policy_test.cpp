@@ -1,4 +1,4 @@
-// The game page's navigations: always allowed; the logout address logs out, other apps' addresses
+// The game page's navigations: always allowed; the logout address on the maker's hosts logs out, other apps' addresses
 // go to the system; a finished load lifts the cover; a lost page process reloads.
 #include <gtest/gtest.h>
 
@@ -33,7 +33,15 @@ TEST(NavigationPolicy, AllowsEverythingLogsOutAtTheLogoutAddressAndHandsOtherSch
         {"about:blank", false, true, false, true},
         {"weixin://app/wx123/pay", true, true, false, true},
         {"HTTP://WWW.VORN.LOCALHOST/", true, true, false, true},  // the prefix test is case-sensitive
-        {"mqqapi://Public/logout", true, true, true, false},
+        // Any frame of the maker's hosts may log out; another host's logout address (an ad frame's
+        // own) is an ordinary navigation, as is another scheme or port of a maker's host.
+        {"http://api.vorn.localhost/back?to=/Public/logout", false, true, true, false},
+        {"http://ads.example/ads/Public/logout?x=1", false, true, false, false},
+        {"http://evil.example/?r=http://www.vorn.localhost/Public/logout", true, true, false, false},
+        {"http://evil.example\\@www.vorn.localhost/Public/logout", false, true, false, false},
+        {"http://www.vorn.localhost:8080/Public/logout", true, true, false, false},
+        {"https://www.vorn.localhost/Public/logout", true, true, false, false},
+        {"mqqapi://Public/logout", true, true, false, true},
     };
     for (const Case& c : cases) {
         ShellStage stage(c.loggedIn ? kLogin : nlohmann::json::object());

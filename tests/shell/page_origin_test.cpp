@@ -1,4 +1,4 @@
-// Which frames the bridge listens to.
+// Which pages the client trusts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +19,13 @@ TEST(IsGamePageFrame, MainFrameOfTheGamePageOrUnderTheCookieDomain) {
         {"http://www.vorn.localhost", true, true},
         {"http://www.vorn.localhost:80", true, true},
         {"HTTP://WWW.Vorn.Localhost", true, true},
-        {"https://api.vorn.localhost:8443", true, true},
+        {"http://api.vorn.localhost", true, true},
         {"http://vorn.localhost", true, true},
+        // A maker's host on another scheme or port is not the game page's.
+        {"https://api.vorn.localhost:8443", true, false},
+        {"https://www.vorn.localhost", true, false},
+        {"http://www.vorn.localhost:8080", true, false},
+        {"http://evil.example\\@www.vorn.localhost", true, false},
         {"http://www.vorn.localhost", false, false},
         {"http://evil-vorn.localhost", true, false},
         {"http://vorn.localhost.evil.example", true, false},
@@ -39,13 +44,15 @@ TEST(IsGamePageFrame, MainFrameOfTheGamePageOrUnderTheCookieDomain) {
     }
 }
 
-TEST(IsGamePageFrame, GamePageOriginNeedsSchemeHostAndPort) {
+TEST(IsGamePageFrame, GamePageOriginNeedsSchemeHostAndPortAndTheCookieDomainItsSchemeAndPort) {
     const std::string gamePage = "http://play.example:8080/server/tarnu-1.html";
     const std::pair<std::string, bool> cases[] = {
         {"http://play.example:8080", true},
         {"http://play.example", false},
         {"http://play.example:8081", false},
         {"https://play.example:8080", false},
+        {"http://www.vorn.localhost:8080", true},
+        {"http://www.vorn.localhost", false},
     };
     for (const auto& [origin, accepted] : cases)
         EXPECT_EQ(shell::isGamePageFrame({true, origin, origin}, gamePage, ".vorn.localhost"), accepted) << origin;

@@ -7,6 +7,7 @@
 
 #include "platform/gtk/gtk_web_view_engine.h"
 #include "platform/gtk/request_cookies.h"
+#include "platform/gtk/web_extension/bridge_messages.h"
 #include "platform/log.h"
 #include "platform/program_files.h"
 
@@ -32,19 +33,23 @@ void addUserScript(WebKitUserContentManager* manager, const std::string& source,
 }
 
 // The web process extension: sets the user agent on requests (when the client has its own) and
-// keeps the script bridge out of every frame but the main one. It reads its start-up data before
-// the page makes any request.
+// gives the main frame the script message handlers `handlerNames`, reporting who posted each
+// message. It reads its start-up data before the page makes any request.
 void installWebExtension(WebKitWebContext* context, const std::filesystem::path& dir,
-                         const std::optional<std::string>& userAgent) {
+                         const std::optional<std::string>& userAgent, const std::vector<std::string>& handlerNames) {
     std::error_code error;
     if (!std::filesystem::exists(dir / kExtensionFile, error)) {
-        log("web extension missing: servers see the engine's user agent and subframes reach the bridge");
+        log("web extension missing: servers see the engine's user agent and the page has no script bridge");
         return;
     }
     webkit_web_context_set_web_process_extensions_directory(context, dir.c_str());
     GVariantDict data;
     g_variant_dict_init(&data, nullptr);
     if (userAgent) g_variant_dict_insert(&data, "user-agent", "s", userAgent->c_str());
+    GVariantBuilder names;
+    g_variant_builder_init(&names, G_VARIANT_TYPE_STRING_ARRAY);
+    for (const std::string& name : handlerNames) g_variant_builder_add(&names, "s", name.c_str());
+    g_variant_dict_insert_value(&data, vorn_bridge::kHandlerNamesKey, g_variant_builder_end(&names));
     webkit_web_context_set_web_process_extensions_initialization_user_data(context, g_variant_dict_end(&data));
 }
 
@@ -59,7 +64,6 @@ GtkWebView::Engine::~Engine() {
     if (pendingLoad) pendingLoad->drop();
     closeOpenDialog();
     g_signal_handlers_disconnect_by_data(view, this);
-    for (auto& handler : messageHandlers) g_signal_handler_disconnect(contentManager, handler->signal);
     GtkWidget* widget = GTK_WIDGET(view);
     if (GtkWidget* parent = gtk_widget_get_parent(widget)) {
         if (GTK_IS_OVERLAY(parent) && gtk_overlay_get_child(GTK_OVERLAY(parent)) == widget)
@@ -93,7 +97,11 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
     }
     e.contentManager = webkit_user_content_manager_new();
     std::filesystem::path dir = e.options.extensionDir.empty() ? webExtensionDirBesideProgram() : e.options.extensionDir;
-    installWebExtension(e.context, dir, ownUserAgent ? std::optional(userAgent_) : std::nullopt);
+    for (auto& [name, handler] : configuration.messageHandlers)
+        if (handler) e.messageHandlers.emplace_back(name, handler);
+    std::vector<std::string> handlerNames;
+    for (const auto& entry : e.messageHandlers) handlerNames.push_back(entry.first);
+    installWebExtension(e.context, dir, ownUserAgent ? std::optional(userAgent_) : std::nullopt, handlerNames);
     if (ownUserAgent)
         addUserScript(e.contentManager, userAgentScript(userAgent_), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                       WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
@@ -112,7 +120,7 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
     g_object_ref_sink(e.view);
     g_object_unref(settings);
 
-    for (auto& [name, handler] : configuration.messageHandlers) e.addMessageHandler(name, handler);
+    e.connectMessageSignal();
     e.connectNavigationSignals();
     e.connectDialogSignal();
 }

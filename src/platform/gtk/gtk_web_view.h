@@ -10,9 +10,11 @@
 // - The engine refuses a user agent with ';' or ':' outside parentheses, so the exact text is
 //   given to the page by a document-start script (navigator.userAgent) and to the servers by the
 //   web-process extension (web_extension/), which sets "User-Agent" on every request.
-// - Script messages and dialogs come without their frame. The extension hides the message
-//   handlers from every frame but the main one, so a message is reported as from the main frame,
-//   with the address and origin of the document that frame last committed.
+// - Script messages and dialogs come without their frame. The extension makes the message
+//   handlers itself, for the main frame only, and reports each message with the address of the
+//   document that posted it and whether that document is still the one shown (documentCurrent).
+//   Only the handler names given at construction reach the page. Dialogs are reported as from
+//   the document the main frame last committed.
 #include <filesystem>
 #include <memory>
 #include <string>

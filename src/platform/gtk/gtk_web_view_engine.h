@@ -19,13 +19,6 @@ struct OpenScriptDialog;
 std::string originOf(const std::string& url);
 
 struct GtkWebView::Engine : PageLoadTarget {
-    struct MessageHandler {
-        Engine* engine;
-        std::string name;
-        ScriptMessageHandler* handler;
-        gulong signal = 0;
-    };
-
     Engine(GtkWebView& owner, DesktopWebOptions options);
     ~Engine() override;
     Engine(const Engine&) = delete;
@@ -45,7 +38,7 @@ struct GtkWebView::Engine : PageLoadTarget {
     void connectDialogSignal();
     void closeOpenDialog();  // before the view goes: the engine's dialog must not outlive it
     // gtk_web_view_messages.cpp
-    void addMessageHandler(const std::string& name, ScriptMessageHandler* handler);
+    void connectMessageSignal();
     void removeMessageHandler(const std::string& name);
 
     GtkWebView& owner;
@@ -55,7 +48,8 @@ struct GtkWebView::Engine : PageLoadTarget {
     WebKitUserContentManager* contentManager = nullptr;
     WebKitWebView* view = nullptr;
     GCancellable* cancellable = nullptr;
-    std::vector<std::unique_ptr<MessageHandler>> messageHandlers;
+    // The page's handlers by name; the extension was told these names when the view was made.
+    std::vector<std::pair<std::string, ScriptMessageHandler*>> messageHandlers;
     ScriptsInFlight scripts;  // handed to the page, not finished yet
     std::shared_ptr<PageLoadCookies> pendingLoad;  // a load waiting for its cookies to be stored
     // What a callback of the engine holds: the engine while it lives, null after.
@@ -66,6 +60,9 @@ struct GtkWebView::Engine : PageLoadTarget {
     bool committed = false;  // the current navigation got past its provisional stage
     bool failed = false;     // the current navigation failed: its "finished" is not reported
     std::string documentUrl; // address of the document last committed
+    // The extension's token of that document, once it announced itself; empty from the commit
+    // until then. A message carrying another token was posted by a document no longer shown.
+    std::string documentToken;
 };
 
 }  // namespace platform::gtk

@@ -76,6 +76,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
         engine->committed = true;
         const gchar* uri = webkit_web_view_get_uri(view);
         engine->documentUrl = uri ? uri : "";
+        engine->documentToken.clear();  // messages still on their way are the old document's
         if (delegate) delegate->didCommitNavigation(engine->owner);
         break;
     }

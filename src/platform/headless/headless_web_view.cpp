@@ -71,12 +71,24 @@ bool HeadlessWebView::postMessage(const std::string& name, const nlohmann::json&
         return nullptr;
     };
     if (!registered(name)) return false;
-    post([registered, message = ScriptMessage{name, body, frame}](HeadlessWebView& view) {
+    auto deliver = [registered, message = ScriptMessage{name, body, frame}, document = document_](
+                       HeadlessWebView& view) mutable {
+        message.documentCurrent = document == view.document_;
         // Removed meanwhile: the message goes nowhere, as in the engine.
         if (ScriptMessageHandler* handler = registered(message.name))
             handler->didReceiveScriptMessage(view, message);
-    });
+    };
+    if (holdMessages_)
+        heldMessages_.push_back(std::move(deliver));
+    else
+        post(std::move(deliver));
     return true;
+}
+
+void HeadlessWebView::releaseMessages() {
+    holdMessages_ = false;
+    for (auto& deliver : heldMessages_) post(std::move(deliver));
+    heldMessages_.clear();
 }
 
 void HeadlessWebView::terminateWebContentProcess() {
@@ -219,6 +231,7 @@ void HeadlessWebView::responseDecided(std::uint64_t id, NavigationPolicy policy)
     }
     navigation->phase = Phase::Committed;
     url_ = navigation->action.request.url;
+    ++document_;
     // A reload replaces its entry, going back leaves the entry it came from.
     using Kind = Navigation::Kind;
     if (navigation->kind != Kind::Load && !history_.empty()) history_.pop_back();

@@ -65,11 +65,18 @@ public:
 
     // The page posts `body` to the handler `name`. False, with nothing delivered, when no handler
     // of that name is registered (the page's call would throw); otherwise the handler receives it
-    // in a task.
+    // in a task. The message keeps the main frame's document of the moment it was posted: when
+    // another document has committed by the time it is handled, it arrives with documentCurrent
+    // false.
     bool postMessage(const std::string& name, const nlohmann::json& body, const FrameInfo& frame);
     bool postMessage(const std::string& name, const nlohmann::json& body) {
         return postMessage(name, body, mainFrame());
     }
+
+    // While held, posted messages wait in the engine (as behind a busy page process) and reach the
+    // run loop only when released, in order: a navigation can commit before they are handled.
+    void holdMessages() { holdMessages_ = true; }
+    void releaseMessages();
 
     enum class Phase { DecidingAction, Provisional, DecidingResponse, Committed, Finished, Failed, Cancelled };
     struct Navigation {
@@ -148,6 +155,9 @@ private:
     int backs_ = 0;
 
     std::string url_;                  // the committed main-frame document
+    std::uint64_t document_ = 0;       // counts main-frame commits: names the document shown
+    bool holdMessages_ = false;
+    std::vector<std::function<void(HeadlessWebView&)>> heldMessages_;
     std::vector<UrlRequest> history_;  // committed main-frame requests, oldest first
     std::vector<Navigation> navigations_;
     std::optional<std::uint64_t> current_;

@@ -1,0 +1,109 @@
+// Pages that are not the game's, in the real window: a foreign site that posts while it sends the
+// main frame to the game page, an advertiser's frame that goes to its own logout address, and a
+// page on another port of the maker's hosts. None may log in, log out, pay or read the login; the
+// game page itself still may.
+#include <string>
+
+#include "client_fixture.h"
+#include "maker/order_endpoints.h"
+
+using namespace desktoptest;
+
+namespace {
+
+const nlohmann::json kStoredLogin = {{"sns_uid", "1001"}, {"sns_user", "player01"}, {"sns_auth", "a+b/c="},
+                                     {"sns_syninfo", "s1"}, {"cookie", "1"}};
+constexpr const char* kStoredAuthAnswer = "a%2Bb%2Fc%3D|1001";
+constexpr const char* kIntruderPath = "/hostile/intruder.html";
+
+class ClientTrust : public ClientTest {
+protected:
+    void startLoggedIn() {
+        storeFromEarlierLaunch(kStoredLogin);
+        start();
+        ASSERT_TRUE(waitForReports("load"));
+    }
+
+    // What the server saw last, and what the window shows: the story of a round that stalled.
+    std::string lastRequests() {
+        std::string paths;
+        auto all = server.requests();
+        for (std::size_t i = all.size() > 30 ? all.size() - 30 : 0; i < all.size(); ++i) paths += all[i].path + " ";
+        return paths + "| intruder loads " + std::to_string(server.requestsTo(kIntruderPath).size()) + ", game loads " +
+               std::to_string(server.requestsTo(kGamePagePath).size()) + ", load reports " +
+               std::to_string(reports("load").size()) + " | shown: " + tarnu().gameWebView->url();
+    }
+
+    // Lets the client handle whatever is still on its way.
+    void settle() { (void)waitFor([] { return false; }, 0.5); }
+
+    ::testing::AssertionResult loginUntouched() {
+        if (context().userDefaults().string("sns_auth") != "a+b/c=" || context().userDefaults().string("cookie") != "1")
+            return ::testing::AssertionFailure() << "the stored login changed";
+        if (tarnu().loginMainView && tarnu().loginMainView->isVisible())
+            return ::testing::AssertionFailure() << "the login screens came up";
+        if (!server.requestsTo("/hostile/stolen").empty())
+            return ::testing::AssertionFailure() << "a foreign page got an answer: " << server.requestsTo("/hostile/stolen")[0].body;
+        if (!server.requestsTo(maker::kProductLookupPath).empty())
+            return ::testing::AssertionFailure() << "a purchase started";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(ClientTrust, AForeignPagePostingWhileItGoesToTheGamePageGetsNothing) {
+    startLoggedIn();
+    const std::string intruder =
+        "http://intruder.example" + std::string(kIntruderPath) + "?then=" + AppSettings::Get().GamePageUrl;
+    // Each round: the game page asks for the login as it leaves for the foreign page, which posts
+    // every message until the game page has replaced it.
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        // A script run just as the page reported its load is now and then lost by the engine: it is
+        // sent again until the foreign page is asked for.
+        const auto leave = [&] {
+            runInPage("location.href = '" + intruder + "';"
+                      "for (var i = 0; i < 20; i++) window.webkit.messageHandlers.ios_getCookie.postMessage(null);");
+            return waitFor([&] { return server.requestsTo(kIntruderPath).size() > static_cast<std::size_t>(round); }, 3);
+        };
+        ASSERT_TRUE(leave() || leave() || leave()) << "round " << round;
+        ASSERT_TRUE(waitForReports("load", round + 2)) << "round " << round << " " << lastRequests();
+    }
+    settle();
+    EXPECT_GE(server.requestsTo("/hostile/posted").size(), static_cast<std::size_t>(kRounds) - 1)
+        << "the foreign page could post";
+    EXPECT_TRUE(loginUntouched());
+
+    // The game page still reads its login.
+    const std::size_t answers = reports("getAuth").size();
+    runInPage("post('ios_getCookie', null)");
+    ASSERT_TRUE(waitForReports("getAuth", answers + 1));
+    EXPECT_EQ(lastReport("getAuth"), kStoredAuthAnswer);
+}
+
+TEST_F(ClientTrust, APageOnAnotherPortOfTheMakersHostsGetsNothing) {
+    startLoggedIn();
+    for (int round = 0; round < 3; ++round) {
+        runInPage("location.href = 'http://www.vorn.localhost:8081" + std::string(kIntruderPath) + "';");
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo("/hostile/posted").size() > static_cast<std::size_t>(round); }));
+        EXPECT_EQ(server.requestsTo("/hostile/posted").back().body, "4") << "every message was posted";
+        settle();
+        EXPECT_TRUE(loginUntouched()) << "round " << round;
+        session->webView()->loadRequest({AppSettings::Get().GamePageUrl, {}});
+        ASSERT_TRUE(waitForReports("load", round + 2));
+    }
+}
+
+TEST_F(ClientTrust, AnAdFramesLogoutAddressLeavesThePlayerLoggedInButTheGamesOwnLinkLogsOut) {
+    startLoggedIn();
+    runInPage("for (var i = 0; i < 3; i++) { var f = document.createElement('iframe');"
+              "f.src = 'http://ads.example/ads/banner.html'; document.body.appendChild(f); }");
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo("/ads/Public/logout").size() == 3; }));
+    settle();
+    EXPECT_TRUE(loginUntouched());
+
+    runInPage("document.getElementById('logout').click();");
+    ASSERT_TRUE(waitFor([&] { return !context().userDefaults().string("sns_auth"); }));
+    EXPECT_EQ(context().userDefaults().string("cookie"), "0");
+}
+
+}  // namespace
