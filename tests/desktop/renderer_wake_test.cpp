@@ -67,6 +67,8 @@ TEST_F(RendererWake, AnAnimationFollowsTheFrameClockUntilItEnds) {
     ASSERT_TRUE(waitFor([&] { return !renderer().followsFrameClock(); }, 5)) << "the frame clock still runs after the animation";
     EXPECT_GT(renderer().paintCount(), paints + 5) << "the move was shown in steps";
 
+    // The frame asked for by the last step may still land; after it, nothing more.
+    idle(0.3);
     const auto paintsAfter = renderer().paintCount(), seen = frames->frames();
     idle(1);
     EXPECT_EQ(renderer().paintCount(), paintsAfter);
