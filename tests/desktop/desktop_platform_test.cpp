@@ -1,5 +1,7 @@
-// A desktop launch: where its stores live, which keychain it picks without a Secret Service, and
-// which user agent its web views announce.
+// A desktop launch: where its stores live, which keychain it picks without a Secret Service, which
+// user agent its web views announce, and how it allocates large blocks.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -73,6 +75,23 @@ TEST_F(DesktopPlatform, WebViewsAnnounceTheRegisteredUserAgentElseTheEngines) {
     platform::gtk::GtkWindowHost window("vorn-tarnu");
     window.setWebView(dynamic_cast<platform::gtk::GtkWebView&>(*view));
     view.reset();
+}
+
+// A large block let go during start-up must not send the renderer's large blocks into the heap.
+TEST_F(DesktopPlatform, LargeBlocksStayMappedAfterALargerOneIsFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
+#else
+    constexpr std::size_t kScratch = 16 << 20, kBlock = 1 << 20;
+    // Volatile, so that the compiler keeps each allocation.
+    void* volatile scratch = std::malloc(kScratch);
+    std::free(scratch);
+    const std::size_t mappedBefore = mallinfo2().hblks;
+    void* volatile block = std::malloc(kBlock);
+    const std::size_t mappedDuring = mallinfo2().hblks;
+    std::free(block);
+    EXPECT_EQ(mappedDuring, mappedBefore + 1);
+#endif
 }
 
 }  // namespace
