@@ -58,6 +58,13 @@ constexpr Span kSpans[] = {
     {"  of which present -> first frame", "presented", "first-frame"},
 };
 
+// The start marks both programs print, mark to mark: where the client's extra time falls.
+constexpr Span kSharedTrace[] = {
+    {"spawn -> main", "spawn", "main"},
+    {"main -> presented", "main", "presented"},
+    {"presented -> first frame", "presented", "first-frame"},
+};
+
 // Where the client's own start goes, mark to mark.
 constexpr Span kClientTrace[] = {
     {"spawn -> main", "spawn", "main"},
@@ -126,6 +133,8 @@ std::optional<Sample> measure(bench::BenchPageServer& server, const std::vector<
                 else ms = launch.betweenMs(span.from, span.to);
                 if (ms) sample.spanMs[span.label] = *ms;
             }
+            for (const Span& span : kSharedTrace)
+                if (auto ms = launch.betweenMs(span.from, span.to)) sample.spanMs[std::string("both: ") + span.label] = *ms;
             for (const Span& span : kClientTrace) {
                 std::optional<double> ms;
                 if (std::string(span.to) == "page-request") {
@@ -199,6 +208,11 @@ struct Pairs {
                     median(of(client, &Sample::idleCpuPercent)) - median(of(bare, &Sample::idleCpuPercent)));
         printRow("peak RSS of the whole tree", of(client, &Sample::peakRssMiB), of(bare, &Sample::peakRssMiB), "MiB");
         printRow("PSS of the whole tree after load", of(client, &Sample::pssMiB), of(bare, &Sample::pssMiB), "MiB");
+        std::printf("\nmarks both print, mark to mark (medians):\n\n| span | client | bare window | ratio |\n|---|---|---|---|\n");
+        for (const Span& span : kSharedTrace) {
+            const std::string key = std::string("both: ") + span.label;
+            printRow(span.label, of(client, key), of(bare, key), "ms");
+        }
         std::printf("\nthe client's start, mark to mark (medians):\n");
         for (const Span& span : kClientTrace)
             if (auto values = of(client, span.label); !values.empty())

@@ -1,5 +1,5 @@
-// A desktop launch: where its stores live, which keychain it picks without a Secret Service, and
-// which user agent its web views announce.
+// A desktop launch: where its stores live, which keychain it picks without a Secret Service, which
+// user agent its web views announce, and how it allocates large blocks.
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -73,6 +73,33 @@ TEST_F(DesktopPlatform, WebViewsAnnounceTheRegisteredUserAgentElseTheEngines) {
     platform::gtk::GtkWindowHost window("vorn-tarnu");
     window.setWebView(dynamic_cast<platform::gtk::GtkWebView&>(*view));
     view.reset();
+}
+
+// Whether a large block asked for after a larger one was freed comes mapped.
+bool largeBlockAfterALargerFreedOneIsMapped() {
+    constexpr std::size_t kScratch = 16 << 20;
+    constexpr std::size_t kBlock = 1 << 20;
+    // glibc marks a mapped block in the size word just before it.
+    constexpr std::size_t kMappedBit = 0x2;
+    // Volatile, so that the compiler keeps each allocation.
+    void* volatile scratch = std::malloc(kScratch);
+    std::free(scratch);
+    void* volatile block = std::malloc(kBlock);
+    const std::size_t sizeWord = static_cast<const std::size_t*>(block)[-1];
+    std::free(block);
+    return (sizeWord & kMappedBit) != 0;
+}
+
+// A large block let go during start-up must not send the renderer's large blocks into the heap.
+// Checked in a process of its own, as young as a launch: in this one, blocks freed by earlier tests
+// lie in the heap and are handed out again whatever the threshold.
+TEST_F(DesktopPlatform, LargeBlocksStayMappedAfterALargerOneIsFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(largeBlockAfterALargerFreedOneIsMapped() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

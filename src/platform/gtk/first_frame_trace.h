@@ -1,7 +1,8 @@
 #pragma once
 // With VORN_TRACE_FIRST_FRAME set in the environment, the launch logs what its first frame cost:
-// the time spent getting the views ready before the window was shown, and the time from showing
-// the window to the end of its first frame.
+// the time spent getting the views ready before the window was shown, the time from showing the
+// window to the end of its first frame, and the main thread's CPU time in each (which a busy machine
+// stretches far less than the wall clock).
 typedef struct _GtkWidget GtkWidget;
 
 namespace platform::gtk {
@@ -16,7 +17,8 @@ public:
 
 private:
     bool on_ = false;
-    long long start_ = 0, prepared_ = 0;  // monotonic microseconds
+    long long start_ = 0, prepared_ = 0;        // monotonic microseconds
+    long long startCpu_ = 0, preparedCpu_ = 0;  // the thread's CPU microseconds
 };
 
 }  // namespace platform::gtk

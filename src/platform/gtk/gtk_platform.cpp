@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/atomic_file.h"
+#include "platform/gtk/allocation_policy.h"
 #include "platform/gtk/desktop_buses.h"
 #include "platform/gtk/gio_reachability.h"
 #include "platform/gtk/glib_run_loop.h"
@@ -15,6 +16,7 @@
 namespace platform::gtk {
 
 bool initializeDesktop() {
+    keepLargeBlocksMapped();
     settleMissingSessionBus();
     return gtk_init_check();
 }

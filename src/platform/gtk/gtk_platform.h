@@ -22,7 +22,8 @@ struct DesktopOptions {
 };
 
 // Initialises GTK on the calling thread, which becomes the main thread (without a session bus,
-// with accessibility off: desktop_buses.h). False without a display.
+// with accessibility off: desktop_buses.h), large blocks kept mapped (allocation_policy.h). False
+// without a display.
 bool initializeDesktop();
 
 // $XDG_CONFIG_HOME/vorn-tarnu, else ~/.config/vorn-tarnu.
