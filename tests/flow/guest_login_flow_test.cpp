@@ -22,7 +22,6 @@ using ::testing::IsSupersetOf;
 
 namespace {
 
-const AppSettings& settings() { return AppSettings::Get(); }
 const std::string kEmptyTextHash = md5Hex("");
 
 const char* const kTitle = "游客账号申请成功";
@@ -30,8 +29,8 @@ const char* const kEnter = "立 即 登 录";
 const char* const kNote = "账号密码已经截图保存至设备相册请妥善保管";
 
 std::string guestQuery(const std::string& time) {
-    return "appid=1&time=" + time + "&sign=" + md5Hex("1" + time + settings().SigningKey) +
-           "&gameid=117&aid=" + settings().Aid;
+    return "appid=1&time=" + time + "&sign=" + md5Hex("1" + time + AppSettings::Get().SigningKey) +
+           "&gameid=117&aid=" + AppSettings::Get().Aid;
 }
 
 // Settles until the result panel, an alert, a bar or a reload shows the reply was handled.
@@ -59,7 +58,7 @@ TEST(GuestLoginFlow, NewGuestSeesNameAndPasswordAndOpensTheGameFromThePanel) {
     const auto requests = stage.requestsTo(maker::kFastLoginPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].host, settings().ApiHost);
+    EXPECT_EQ(requests[0].host, AppSettings::Get().ApiHost);
     EXPECT_EQ(requests[0].body, "");
     EXPECT_EQ(requests[0].rawQuery, guestQuery(requests[0].queryValue("time").value_or("")));
 
@@ -95,7 +94,7 @@ TEST(GuestLoginFlow, NewGuestSeesNameAndPasswordAndOpensTheGameFromThePanel) {
     stage.client().drain();
     EXPECT_FALSE(panel->isVisible());
     ASSERT_EQ(stage.loadCount(), 2u);
-    EXPECT_EQ(stage.client().page().loads().back().url, settings().GamePageUrl);
+    EXPECT_EQ(stage.client().page().loads().back().url, AppSettings::Get().GamePageUrl);
     EXPECT_THAT(stage.lastCookieHeader().value_or(""), ::testing::HasSubstr("sns_user=" + guest.name));
 }
 
