@@ -24,7 +24,7 @@ namespace {
 
 const std::string kEmptyTextHash = md5Hex("");
 
-const char* const kTitle = "游客账号申请成功";
+const char* const kGuestPanelTitle = "游客账号申请成功";
 const char* const kEnter = "立 即 登 录";
 const char* const kNote = "账号密码已经截图保存至设备相册请妥善保管";
 
@@ -37,14 +37,14 @@ std::string guestQuery(const std::string& time) {
 bool settleGuestReply(GuestPhoneStage& stage) {
     const std::size_t loads = stage.loadCount();
     return stage.settle([&] {
-        return vorntest::isTextVisible(kTitle) || vorntest::topAlert() || !stage.shownBars().empty() ||
+        return vorntest::isTextVisible(kGuestPanelTitle) || vorntest::topAlert() || !stage.shownBars().empty() ||
                stage.loadCount() > loads;
     });
 }
 
 // The panel the last new-guest reply added: the view holding the title.
 platform::View* resultPanel() {
-    platform::View* title = vorntest::findByText(kTitle);
+    platform::View* title = vorntest::findByText(kGuestPanelTitle);
     return title ? title->superview() : nullptr;
 }
 
@@ -81,14 +81,14 @@ TEST(GuestLoginFlow, NewGuestSeesNameAndPasswordAndOpensTheGameFromThePanel) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->frame(), stage.tarnu().vnLoginView->frame());
     EXPECT_EQ(vorntest::visibleTexts(panel),
-              (std::vector<std::string>{kTitle, guest.name, guest.password, kEnter, kNote}));
+              (std::vector<std::string>{kGuestPanelTitle, guest.name, guest.password, kEnter, kNote}));
     EXPECT_FALSE(stage.tarnu().otherLoginMainView->isVisible());
 
     // The picture was taken with the panel on screen: the album holds the name and the password.
     const std::vector<platform::Picture> pictures = stage.savedPictures();
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].size, stage.tarnu().view()->bounds().size);
-    EXPECT_THAT(pictures[0].texts, IsSupersetOf({std::string(kTitle), guest.name, guest.password}));
+    EXPECT_THAT(pictures[0].texts, IsSupersetOf({std::string(kGuestPanelTitle), guest.name, guest.password}));
 
     ASSERT_TRUE(vorntest::tapButton(kEnter));
     stage.client().drain();
@@ -286,7 +286,7 @@ TEST(GuestLoginFlow, NewGuestBlockThatDoesNotDecipherIsKeptButNeitherHashedNorSh
     EXPECT_EQ(stage.tarnu().historyUsers.dump().find(kEmptyTextHash), std::string::npos);
     platform::View* panel = resultPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(vorntest::visibleTexts(panel), (std::vector<std::string>{kTitle, "guest00004242", kEnter, kNote}));
+    EXPECT_EQ(vorntest::visibleTexts(panel), (std::vector<std::string>{kGuestPanelTitle, "guest00004242", kEnter, kNote}));
     ASSERT_EQ(stage.savedPictures().size(), 1u);
     EXPECT_THAT(stage.savedPictures()[0].texts, Contains("guest00004242"));
 }
