@@ -13,13 +13,12 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kNameY = 79.0860;
-constexpr double kPasswordY = 132.2535;
-constexpr double kLoginButtonY = 185.4211;
+constexpr double kLoginNameY = 79.0860;
+constexpr double kLoginPasswordY = 132.2535;
+constexpr double kLoginFormButtonY = 185.4211;
 constexpr double kRegisterRowY = 238.5887;
 constexpr double kRegisterButtonWidth = 117.2252;
 constexpr double kMobileRegisterX = 168.0;
-constexpr double kIconPadding = 60;
 
 std::shared_ptr<Button> formButton(Rect frame, const char* title, platform::Color background) {
     auto button = Button::make(platform::ButtonType::Custom, frame);
@@ -42,23 +41,23 @@ void tarnuVc::vnLoginView_LayoutSubviews() {
     view()->addSubview(vnLoginView);
 
     // Both fields keep the platform's default font.
-    txt_Name = std::make_shared<platform::TextField>(Rect(account::kFieldX, kNameY, account::kFieldWidth,
+    txt_Name = std::make_shared<platform::TextField>(Rect(account::kFieldX, kLoginNameY, account::kFieldWidth,
                                                           account::kFieldHeight));
     txt_Name->setPlaceholder("用户名/手机");
     account::applyLoginFieldTraits(*txt_Name, this);
-    setTextFieldLeftPadding(*txt_Name, kIconPadding, "login_user_icon");
+    setTextFieldLeftPadding(*txt_Name, account::kIconPadding, "login_user_icon");
     vnLoginView->addSubview(txt_Name);
 
-    txt_Pwd = std::make_shared<platform::TextField>(Rect(account::kFieldX, kPasswordY, account::kFieldWidth,
+    txt_Pwd = std::make_shared<platform::TextField>(Rect(account::kFieldX, kLoginPasswordY, account::kFieldWidth,
                                                          account::kFieldHeight));
     txt_Pwd->setPlaceholder("密码");
     txt_Pwd->setSecureTextEntry(true);
     account::applyLoginFieldTraits(*txt_Pwd, this);
     vnLoginView->addSubview(txt_Pwd);
-    setTextFieldLeftPadding(*txt_Pwd, kIconPadding, "login_pwd_icon");
+    setTextFieldLeftPadding(*txt_Pwd, account::kIconPadding, "login_pwd_icon");
 
     vnLoginView_Loginbtn =
-        formButton(Rect(account::kFieldX, kLoginButtonY, account::kFieldWidth, account::kFieldHeight), "登 录",
+        formButton(Rect(account::kFieldX, kLoginFormButtonY, account::kFieldWidth, account::kFieldHeight), "登 录",
                    account::primaryButtonColor());
     account::addControllerAction(*vnLoginView_Loginbtn, *this, "login_click", &tarnuVc::login_click);
     vnLoginView->addSubview(vnLoginView_Loginbtn);

@@ -19,8 +19,8 @@ namespace {
 
 // Rows under the title 4, 10, 14 and 10 points apart, as the design's single-precision sums give them.
 constexpr double kTitleY = 61.8934;
-constexpr double kNameY = 104.0609;
-constexpr double kPasswordY = 152.2285;
+constexpr double kGuestNameY = 104.0609;
+constexpr double kGuestPasswordY = 152.2285;
 constexpr double kButtonY = 204.3961;
 constexpr double kNoteY = 252.5637;
 
@@ -50,14 +50,14 @@ void tarnuVc::gotofastLoginSuccessedView(const std::optional<std::string>& name,
 
     creatLabelForBaseView(*panel, "游客账号申请成功", rowAt(kTitleY));
 
-    auto nameLabel = credentialLabel(rowAt(kNameY), name.value_or(""));
+    auto nameLabel = credentialLabel(rowAt(kGuestNameY), name.value_or(""));
     creatLabelIconForBaseView(*nameLabel, "fastlogin_user_icon");
     panel->addSubview(nameLabel);
 
     // A block that does not decipher leaves the password out rather than showing something wrong.
     std::optional<std::string> password;
     if (handler && pwd) password = handler->decryptWithPrivatecKey(*pwd);
-    auto passwordLabel = credentialLabel(rowAt(kPasswordY), password.value_or(""));
+    auto passwordLabel = credentialLabel(rowAt(kGuestPasswordY), password.value_or(""));
     creatLabelIconForBaseView(*passwordLabel, "fastlogin_pwd_icon");
     panel->addSubview(passwordLabel);
 

@@ -15,7 +15,7 @@ using platform::Rect;
 namespace {
 
 constexpr double kNameButtonY = 75.6474;
-constexpr double kLoginButtonY = 127.8150;
+constexpr double kHistoryLoginButtonY = 127.8150;
 constexpr double kOtherWaysLabelY = 175.9826;
 constexpr double kLineY = 211.1502;
 constexpr double kIconRowY = 221.1502;
@@ -62,7 +62,7 @@ void tarnuVc::historyLoginView_Load() {
     historyLoginView->addSubview(arrow);
 
     auto login = Button::make(platform::ButtonType::Custom,
-                              Rect(account::kFieldX, kLoginButtonY, account::kFieldWidth, account::kFieldHeight));
+                              Rect(account::kFieldX, kHistoryLoginButtonY, account::kFieldWidth, account::kFieldHeight));
     login->setBackgroundColor(account::primaryButtonColor());
     login->setTitle("登 录");
     login->setTitleColor(platform::Color::white());

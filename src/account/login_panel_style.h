@@ -14,6 +14,9 @@ inline constexpr double kFieldWidth = 254.4505;
 inline constexpr double kFieldHeight = 38.1676;
 inline constexpr double kFieldCorner = 12.7225;  // a third of the field's height
 inline constexpr double kIconSize = 22.6942;
+// A field's text starts past its icon; the eye that shows a password sits in a view this wide.
+inline constexpr double kIconPadding = 60;
+inline constexpr double kEyeViewWidth = 50;
 
 // Full-screen parts are placed as fractions of the main screen on a 1080 x 1920 grid.
 inline constexpr double kDesignWidth = 1080;

@@ -9,8 +9,6 @@ using platform::Rect;
 
 namespace {
 
-platform::LaunchContext& context() { return platform::LaunchContext::current(); }
-
 // The other-ways panel's buttons: centred, 10 points apart.
 constexpr double kOtherWaysX = 35.9325;
 constexpr double kOtherWaysWidth = 244.1349;
@@ -29,9 +27,9 @@ void tarnuVc::loginMainView_Layout() {
 
 void tarnuVc::load_loginMainSubViews() {
     if (!loginMainView || !loginMainView->subviews().empty()) return;
-    const Rect screen = context().mainScreen().bounds();
+    const Rect screen = platform::LaunchContext::current().mainScreen().bounds();
     const double sw = screen.width(), sh = screen.height();
-    const bool weChatInstalled = context().weChat().isWXAppInstalled();
+    const bool weChatInstalled = platform::LaunchContext::current().weChat().isWXAppInstalled();
 
     // The login buttons and the gaps around them split the screen's width evenly.
     const int count = weChatInstalled ? 2 : 1;

@@ -14,12 +14,10 @@ using platform::Rect;
 namespace {
 
 // Each row 15 points under the one above, as the design's single-precision sums give them.
-constexpr double kNameY = 79.0860;
+constexpr double kPhoneY = 79.0860;
 constexpr double kCodeY = 132.2535;
-constexpr double kPasswordY = 185.4211;
+constexpr double kMobilePasswordY = 185.4211;
 constexpr double kRegisterY = 238.5887;
-constexpr double kIconPadding = 60;
-constexpr double kEyeViewWidth = 50;
 constexpr double kCodeButtonWidth = 100;
 constexpr long kEyeButtonTag = 1002;
 constexpr std::int32_t kCountdownSeconds = 60;
@@ -46,8 +44,8 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
     mobileRegView->setHidden(true);
     view()->addSubview(mobileRegView);
 
-    mobile_txt_Name = formField(*this, kNameY, "手机号码", false);
-    setTextFieldLeftPadding(*mobile_txt_Name, kIconPadding, "login_mobile_icon");
+    mobile_txt_Name = formField(*this, kPhoneY, "手机号码", false);
+    setTextFieldLeftPadding(*mobile_txt_Name, account::kIconPadding, "login_mobile_icon");
     mobileRegView->addSubview(mobile_txt_Name);
 
     btnVcode = VornCountDownButton::make(platform::ButtonType::Custom,
@@ -64,15 +62,15 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
     mobile_txt_Vcode = formField(*this, kCodeY, "验证码", true);
     mobile_txt_Vcode->setRightView(btnVcode);
     mobile_txt_Vcode->setRightViewMode(platform::ViewMode::Always);
-    setTextFieldLeftPadding(*mobile_txt_Vcode, kIconPadding, "login_vcode_icon");
+    setTextFieldLeftPadding(*mobile_txt_Vcode, account::kIconPadding, "login_vcode_icon");
     mobileRegView->addSubview(mobile_txt_Vcode);
 
-    mobile_txt_Pwd = formField(*this, kPasswordY, "密码", true);
-    auto eyeView = std::make_shared<platform::View>(Rect(0, 0, kEyeViewWidth, account::kFieldHeight));
+    mobile_txt_Pwd = formField(*this, kMobilePasswordY, "密码", true);
+    auto eyeView = std::make_shared<platform::View>(Rect(0, 0, account::kEyeViewWidth, account::kFieldHeight));
     creatLabelIconForBaseView(*eyeView, "pwd_right_icon_n", kEyeButtonTag);
     mobile_txt_Pwd->setRightView(eyeView);
     mobile_txt_Pwd->setRightViewMode(platform::ViewMode::Always);
-    setTextFieldLeftPadding(*mobile_txt_Pwd, kIconPadding, "login_pwd_icon");
+    setTextFieldLeftPadding(*mobile_txt_Pwd, account::kIconPadding, "login_pwd_icon");
     mobileRegView->addSubview(mobile_txt_Pwd);
 
     mobileRegView_Regbtn = platform::Button::make(platform::ButtonType::Custom,

@@ -13,11 +13,9 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kNameY = 89.4015;
-constexpr double kPasswordY = 152.5691;
+constexpr double kRegistrationNameY = 89.4015;
+constexpr double kRegistrationPasswordY = 152.5691;
 constexpr double kRegisterButtonY = 215.7367;
-constexpr double kIconPadding = 60;
-constexpr double kEyeViewWidth = 50;
 
 }  // namespace
 
@@ -26,25 +24,25 @@ void tarnuVc::fastRegView_LayoutSubviews() {
     fastRegView->setHidden(true);
     view()->addSubview(fastRegView);
 
-    reg_txt_Name = std::make_shared<platform::TextField>(Rect(account::kFieldX, kNameY, account::kFieldWidth,
+    reg_txt_Name = std::make_shared<platform::TextField>(Rect(account::kFieldX, kRegistrationNameY, account::kFieldWidth,
                                                               account::kFieldHeight));
     reg_txt_Name->setPlaceholder("用户名");
     account::applyLoginFieldTraits(*reg_txt_Name, this);
     reg_txt_Name->setFont(platform::Font::systemFont(14));
-    setTextFieldLeftPadding(*reg_txt_Name, kIconPadding, "login_user_icon");
+    setTextFieldLeftPadding(*reg_txt_Name, account::kIconPadding, "login_user_icon");
     fastRegView->addSubview(reg_txt_Name);
 
-    reg_txt_Pwd = std::make_shared<platform::TextField>(Rect(account::kFieldX, kPasswordY, account::kFieldWidth,
+    reg_txt_Pwd = std::make_shared<platform::TextField>(Rect(account::kFieldX, kRegistrationPasswordY, account::kFieldWidth,
                                                              account::kFieldHeight));
     reg_txt_Pwd->setPlaceholder("密 码");
     reg_txt_Pwd->setSecureTextEntry(true);
     account::applyLoginFieldTraits(*reg_txt_Pwd, this);
-    auto eyeView = std::make_shared<platform::View>(Rect(0, 0, kEyeViewWidth, account::kFieldHeight));
+    auto eyeView = std::make_shared<platform::View>(Rect(0, 0, account::kEyeViewWidth, account::kFieldHeight));
     reg_txt_Pwd->setRightView(eyeView);
     reg_txt_Pwd->setRightViewMode(platform::ViewMode::Always);
     creatLabelIconForBaseView(*eyeView, "pwd_right_icon_n", 1001);
     reg_txt_Pwd->setFont(platform::Font::systemFont(14));
-    setTextFieldLeftPadding(*reg_txt_Pwd, kIconPadding, "login_pwd_icon");
+    setTextFieldLeftPadding(*reg_txt_Pwd, account::kIconPadding, "login_pwd_icon");
     fastRegView->addSubview(reg_txt_Pwd);
 
     fastRegView_Regbtn =

@@ -10,12 +10,6 @@
 #include "platform/url_components.h"
 #include "shell/tarnu_vc.h"
 
-namespace {
-
-platform::LaunchContext& context() { return platform::LaunchContext::current(); }
-
-}  // namespace
-
 VornTarnuAppDelegate::VornTarnuAppDelegate() = default;
 
 VornTarnuAppDelegate::~VornTarnuAppDelegate() = default;
@@ -23,7 +17,7 @@ VornTarnuAppDelegate::~VornTarnuAppDelegate() = default;
 void VornTarnuAppDelegate::setTarnu(std::shared_ptr<tarnuVc> tarnu) { tarnu_ = std::move(tarnu); }
 
 bool VornTarnuAppDelegate::didFinishLaunching(platform::Application& application) {
-    platform::LaunchContext& launch = context();
+    platform::LaunchContext& launch = platform::LaunchContext::current();
     const AppSettings& settings = AppSettings::Get();
 
     window_ = std::make_shared<platform::Window>(launch.mainScreen().bounds());
@@ -49,7 +43,7 @@ bool VornTarnuAppDelegate::didFinishLaunching(platform::Application& application
 }
 
 void VornTarnuAppDelegate::analyticsTrack() {
-    platform::Analytics& analytics = context().analytics();
+    platform::Analytics& analytics = platform::LaunchContext::current().analytics();
     analytics.setLogEnabled(false);
     analytics.sharedConfig().appKey = AppSettings::Get().AnalyticsKey;
     analytics.sharedConfig().scenarioType = 1;
@@ -76,7 +70,7 @@ bool VornTarnuAppDelegate::openURL(platform::Application& /*application*/, const
 }
 
 bool VornTarnuAppDelegate::handleOpenURL(const std::string& url) {
-    platform::LaunchContext& launch = context();
+    platform::LaunchContext& launch = platform::LaunchContext::current();
     const std::optional<platform::UrlComponents> parts = platform::parseUrl(url);
     if (parts && parts->host == "qzapp") return launch.qq().handleLoginUrl(url);
     // The first handler that accepts ends the search; the order is fixed.
@@ -86,7 +80,7 @@ bool VornTarnuAppDelegate::handleOpenURL(const std::string& url) {
 }
 
 void VornTarnuAppDelegate::weChatResponse(const platform::WeChatResponse& response) {
-    platform::NotificationCenter& center = context().notifications();
+    platform::NotificationCenter& center = platform::LaunchContext::current().notifications();
     if (const auto* auth = std::get_if<platform::WeChatAuthResponse>(&response)) {
         if (auth->errCode != platform::kWeChatSuccess) return;
         nlohmann::json userInfo = nlohmann::json::object();
@@ -100,7 +94,7 @@ void VornTarnuAppDelegate::weChatResponse(const platform::WeChatResponse& respon
 void VornTarnuAppDelegate::weiboResponse(const platform::WeiboResponse& response) {
     const auto* auth = std::get_if<platform::WeiboAuthorizeResponse>(&response);
     if (!auth || auth->statusCode != platform::kWeiboStatusSuccess || !auth->userID || !auth->accessToken) return;
-    context().notifications().post("WbloginSuccessed", nullptr,
+    platform::LaunchContext::current().notifications().post("WbloginSuccessed", nullptr,
                                    {{"userID", *auth->userID}, {"token", *auth->accessToken}});
 }
 

@@ -18,7 +18,7 @@ constexpr const char* kUnderstood = "我知道了";
 constexpr const char* kNoNetwork = "网络无连接";
 constexpr const char* kCancel = "取消";
 constexpr const char* kBadIds = "购买商品ID或区服ID信息错误";
-constexpr const char* kRequestFailed = "数据请求异常，请联系客服！";
+constexpr const char* kSubmitRequestFailed = "数据请求异常，请联系客服！";
 constexpr const char* kPurchaseFailed = "交易失败";
 constexpr const char* kApplePay = "apple";
 
@@ -56,7 +56,7 @@ void tarnuVc::PayOrderSubmit(const nlohmann::json& body) {
     const std::optional<account::ServerReply> reply =
         response.answered() ? pay::readReplyObject(response.body) : std::nullopt;
     if (!reply) {
-        Utils::alertTitle(kTitle, kRequestFailed, this, kUnderstood);
+        Utils::alertTitle(kTitle, kSubmitRequestFailed, this, kUnderstood);
         return;
     }
     if (!reply->succeeded()) {

@@ -12,15 +12,15 @@ namespace platform {
 namespace {
 
 constexpr double kBoxWidth = 270;
-constexpr double kPadding = 16;
+constexpr double kAlertPadding = 16;
 constexpr double kFieldHeight = 26;
 constexpr double kButtonHeight = 44;
 const Font kTitleFont = Font::boldSystemFont(17);
 const Font kMessageFont = Font::systemFont(13);
 
 std::shared_ptr<Label> makeLabel(const std::string& text, Font font, double y) {
-    Size size = measureText(text, font, {kBoxWidth - 2 * kPadding, 0});
-    auto label = std::make_shared<Label>(Rect(kPadding, y, kBoxWidth - 2 * kPadding, size.height));
+    Size size = measureText(text, font, {kBoxWidth - 2 * kAlertPadding, 0});
+    auto label = std::make_shared<Label>(Rect(kAlertPadding, y, kBoxWidth - 2 * kAlertPadding, size.height));
     label->setText(text);
     label->setFont(font);
     label->setTextAlignment(TextAlignment::Center);
@@ -52,7 +52,7 @@ void AlertPanel::rebuild() {
     box_->setCornerRadius(13);
     box_->setClipsToBounds(true);
 
-    double y = kPadding;
+    double y = kAlertPadding;
     if (title_ && !title_->empty()) {
         auto label = makeLabel(*title_, kTitleFont, y);
         y = label->frame().maxY() + 4;
@@ -65,11 +65,11 @@ void AlertPanel::rebuild() {
     }
     for (auto& field : fields_) {
         y += 8;
-        field->setFrame(Rect(kPadding, y, kBoxWidth - 2 * kPadding, kFieldHeight));
+        field->setFrame(Rect(kAlertPadding, y, kBoxWidth - 2 * kAlertPadding, kFieldHeight));
         box_->addSubview(field);
         y += kFieldHeight;
     }
-    y += kPadding;
+    y += kAlertPadding;
 
     // Where each button goes: two side by side with the cancel button first, else a column with it last.
     std::vector<std::size_t> order(specs_.size());

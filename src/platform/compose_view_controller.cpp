@@ -14,7 +14,7 @@ constexpr double kSheetWidth = 300;
 constexpr double kSheetHeight = 200;
 constexpr double kBarHeight = 44;
 constexpr double kButtonWidth = 60;
-constexpr double kMargin = 10;
+constexpr double kComposeMargin = 10;
 
 std::shared_ptr<Button> sheetButton(const char* title, Rect frame) {
     auto button = std::make_shared<Button>(frame);
@@ -65,7 +65,7 @@ void ComposeViewController::viewDidLoad() {
     const ViewPtr& root = view();
     root->setBackgroundColor(Color::black().withAlpha(0.4));
     const Rect bounds = root->bounds();
-    const double width = std::min(kSheetWidth, bounds.width() - 2 * kMargin);
+    const double width = std::min(kSheetWidth, bounds.width() - 2 * kComposeMargin);
     auto sheet = std::make_shared<View>(
         Rect((bounds.width() - width) / 2, (bounds.height() - kSheetHeight) / 3, width, kSheetHeight));
     sheet->setBackgroundColor(Color::white());
@@ -87,7 +87,7 @@ void ComposeViewController::viewDidLoad() {
     sheet->addSubview(post);
 
     textLabel_ = std::make_shared<Label>(
-        Rect(kMargin, kBarHeight, width - 2 * kMargin, kSheetHeight - kBarHeight - kMargin));
+        Rect(kComposeMargin, kBarHeight, width - 2 * kComposeMargin, kSheetHeight - kBarHeight - kComposeMargin));
     textLabel_->setText(text_);
     textLabel_->setNumberOfLines(0);
     textLabel_->setFont(Font::systemFont(15));

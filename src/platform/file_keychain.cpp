@@ -8,7 +8,7 @@
 namespace platform {
 
 namespace {
-constexpr std::string_view kStoreName = "keychain";
+constexpr std::string_view kKeychainStoreName = "keychain";
 
 // The keychain holds text; a value that is not valid UTF-8 would not come back as it went in.
 bool isUtf8(const std::string& s) {
@@ -22,7 +22,7 @@ bool isUtf8(const std::string& s) {
 }  // namespace
 
 FileKeychain::FileKeychain(std::filesystem::path file) : file_(std::move(file)) {
-    LoadedJsonStore loaded = loadJsonStore(file_, kStoreName);
+    LoadedJsonStore loaded = loadJsonStore(file_, kKeychainStoreName);
     writable_ = loaded.writable;
     values_ = std::move(loaded.object);
     // Entries that are not text answer no get(), but stay in the file until set() or remove().
@@ -32,7 +32,7 @@ FileKeychain::FileKeychain(std::filesystem::path file) : file_(std::move(file)) 
         log("keychain: an entry is not text; kept as it stands, not read");
         unreadable[it.key()] = it.value();
     }
-    if (!unreadable.empty()) copyAsideOnce(file_, unreadable, kStoreName);
+    if (!unreadable.empty()) copyAsideOnce(file_, unreadable, kKeychainStoreName);
 }
 
 std::optional<std::string> FileKeychain::get(const std::string& key) {
@@ -50,7 +50,7 @@ bool FileKeychain::set(const std::string& key, const std::string& value) {
     if (!writable_) return false;
     nlohmann::json next = values_;
     next[key] = value;
-    if (!saveJsonStore(file_, next, kStoreName)) return false;
+    if (!saveJsonStore(file_, next, kKeychainStoreName)) return false;
     values_ = std::move(next);
     return true;
 }
@@ -61,7 +61,7 @@ bool FileKeychain::remove(const std::string& key) {
     if (!writable_) return false;
     nlohmann::json next = values_;
     next.erase(key);
-    if (!saveJsonStore(file_, next, kStoreName)) return false;
+    if (!saveJsonStore(file_, next, kKeychainStoreName)) return false;
     values_ = std::move(next);
     return true;
 }

@@ -11,8 +11,8 @@
 namespace platform {
 
 namespace {
-constexpr double kMargin = 20;
-constexpr double kSpacing = 4;
+constexpr double kHudMargin = 20;
+constexpr double kHudSpacing = 4;
 const Font kLabelFont = Font::boldSystemFont(16);
 }  // namespace
 
@@ -88,21 +88,21 @@ void Hud::layout() {
     }
 
     bool hasLabel = labelText_ && !labelText_->empty();
-    Size labelSize = hasLabel ? measureText(*labelText_, kLabelFont, {frame().width() - 4 * kMargin, 0}) : Size{};
+    Size labelSize = hasLabel ? measureText(*labelText_, kLabelFont, {frame().width() - 4 * kHudMargin, 0}) : Size{};
     label_->setText(hasLabel ? *labelText_ : std::string());
     label_->setHidden(!hasLabel);
 
     Size topSize = top ? top->frame().size : Size{};
     double contentWidth = std::max(topSize.width, labelSize.width);
-    double contentHeight = topSize.height + (top && hasLabel ? kSpacing : 0) + labelSize.height;
-    double width = contentWidth + 2 * kMargin, height = contentHeight + 2 * kMargin;
+    double contentHeight = topSize.height + (top && hasLabel ? kHudSpacing : 0) + labelSize.height;
+    double width = contentWidth + 2 * kHudMargin, height = contentHeight + 2 * kHudMargin;
     if (square_) width = height = std::max(width, height);
     panel_->setFrame(Rect((frame().width() - width) / 2, (frame().height() - height) / 2, width, height));
 
     double y = (height - contentHeight) / 2;
     if (top) {
         top->setFrame(Rect((width - topSize.width) / 2, y, topSize.width, topSize.height));
-        y += topSize.height + (hasLabel ? kSpacing : 0);
+        y += topSize.height + (hasLabel ? kHudSpacing : 0);
     }
     label_->setFrame(Rect((width - labelSize.width) / 2, y, labelSize.width, labelSize.height));
 }

@@ -11,7 +11,7 @@
 namespace platform {
 
 namespace {
-constexpr double kPadding = 15;
+constexpr double kBarPadding = 15;
 constexpr double kIndicatorGap = 6;
 const Font kFont = Font::boldSystemFont(15);
 }  // namespace
@@ -47,7 +47,7 @@ Rect NotificationBar::placed(bool shown) const {
     Rect parent = superview() ? superview()->bounds() : Rect();
     double textWidth = platform::textWidth(text_, kFont);
     double indicatorWidth = showsActivity_ ? 20 + kIndicatorGap : 0;
-    double width = std::min(parent.width(), textWidth + indicatorWidth + 2 * kPadding);
+    double width = std::min(parent.width(), textWidth + indicatorWidth + 2 * kBarPadding);
     double x = (parent.width() - width) / 2;
     double y = edge_ == NotificationBarEdge::Top ? (shown ? 0 : -kHeight)
                                                  : (shown ? parent.height() - kHeight : parent.height());
@@ -58,9 +58,9 @@ void NotificationBar::show(bool animated) {
     showing_ = true;
     setHidden(false);
     Rect target = placed(true);
-    if (indicator_) indicator_->setFrame(Rect(kPadding, (kHeight - 20) / 2, 20, 20));
-    double labelX = kPadding + (indicator_ ? 20 + kIndicatorGap : 0);
-    label_->setFrame(Rect(labelX, 0, std::max(0.0, target.width() - labelX - kPadding), kHeight));
+    if (indicator_) indicator_->setFrame(Rect(kBarPadding, (kHeight - 20) / 2, 20, 20));
+    double labelX = kBarPadding + (indicator_ ? 20 + kIndicatorGap : 0);
+    label_->setFrame(Rect(labelX, 0, std::max(0.0, target.width() - labelX - kBarPadding), kHeight));
     if (animated) animateViews(kSlideDuration, [this, target] { setFrame(target); });
     else setFrame(target);
 }

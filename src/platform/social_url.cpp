@@ -57,6 +57,12 @@ std::optional<int> integerItem(const UrlComponents& url, const std::string& name
     return value;
 }
 
+std::string lowerCaseScheme(std::string scheme) {
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return scheme;
+}
+
 void addOptionalItem(QueryItems& items, const std::string& name, const std::optional<std::string>& value) {
     if (value) items.emplace_back(name, *value);
 }

@@ -14,7 +14,7 @@
 namespace platform {
 
 namespace {
-constexpr std::string_view kStoreName = "payment queue";
+constexpr std::string_view kPaymentQueueStoreName = "payment queue";
 constexpr std::uint64_t kIdentifierBase = 1'000'000'000'000'000;
 constexpr std::uint64_t kIdentifierEnd = 10 * kIdentifierBase;  // identifiers have sixteen digits
 // Random starting numbers lie in [kRandomStartFloor, kRandomStartFloor + kRandomStartSpan): every
@@ -87,7 +87,7 @@ std::uint64_t numberOf(const std::string& identifier) {
 std::string transactionIdentifierFor(std::uint64_t number) { return std::to_string(kIdentifierBase + number); }
 
 StoredTransactions TransactionStore::load() {
-    LoadedJsonStore loaded = loadJsonStore(file_, kStoreName);
+    LoadedJsonStore loaded = loadJsonStore(file_, kPaymentQueueStoreName);
     writable_ = loaded.writable;
     unreadableEntries_ = nlohmann::json::array();
     otherMembers_ = nlohmann::json::object();
@@ -130,7 +130,7 @@ StoredTransactions TransactionStore::load() {
         unreadableParts[name] = value;
     }
     if (!unreadableEntries_.empty()) unreadableParts[kTransactionsMember] = unreadableEntries_;
-    if (!unreadableParts.empty()) copyAsideOnce(file_, unreadableParts, kStoreName);
+    if (!unreadableParts.empty()) copyAsideOnce(file_, unreadableParts, kPaymentQueueStoreName);
     if (out.nextNumber < kRandomStartFloor) out.nextNumber = randomStart();
     return out;
 }
@@ -143,7 +143,7 @@ bool TransactionStore::save(const StoredTransactions& state) {
     nlohmann::json file = otherMembers_;
     file[kNextNumberMember] = state.nextNumber;
     file[kTransactionsMember] = std::move(list);
-    return saveJsonStore(file_, file, kStoreName);
+    return saveJsonStore(file_, file, kPaymentQueueStoreName);
 }
 
 }  // namespace platform

@@ -5,11 +5,11 @@
 namespace platform {
 
 namespace {
-constexpr std::string_view kStoreName = "user defaults";
+constexpr std::string_view kUserDefaultsStoreName = "user defaults";
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-    LoadedJsonStore loaded = loadJsonStore(file_, kStoreName);
+    LoadedJsonStore loaded = loadJsonStore(file_, kUserDefaultsStoreName);
     stored_ = std::move(loaded.object);
     writable_ = loaded.writable;
 }
@@ -66,7 +66,7 @@ bool UserDefaults::writeLocked() {
 bool UserDefaults::writeNowLocked() {
     if (!writable_) return false;
     ++writeCount_;
-    return saveJsonStore(file_, stored_, kStoreName);
+    return saveJsonStore(file_, stored_, kUserDefaultsStoreName);
 }
 
 UserDefaults::Batch::Batch(UserDefaults& defaults) : defaults_(defaults) {
@@ -83,7 +83,7 @@ UserDefaults::Batch::~Batch() {
 
 void UserDefaults::copyFileAside(const nlohmann::json& unreadableParts) {
     std::lock_guard lock(mutex_);
-    copyAsideOnce(file_, unreadableParts, kStoreName);
+    copyAsideOnce(file_, unreadableParts, kUserDefaultsStoreName);
 }
 
 std::size_t UserDefaults::writeCount() const {

@@ -7,12 +7,6 @@ namespace platform {
 
 namespace {
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 const char* const kAuthLocation = "oauth";
 const char* const kSendMessageLocation = "sendmessage";
 
@@ -45,7 +39,7 @@ bool WeChatSdk::sendReq(const WeChatRequest& request) {
 bool WeChatSdk::handleOpenURL(const std::string& url, WeChatApiDelegate* delegate) {
     if (appId_.empty()) return false;
     std::optional<UrlComponents> parts = parseAppUrl(url);
-    if (!parts || parts->scheme != lower(appId_) || !parts->path.empty()) return false;
+    if (!parts || parts->scheme != lowerCaseScheme(appId_) || !parts->path.empty()) return false;
     std::optional<int> errCode = integerItem(*parts, "errCode");
     if (!errCode) return false;
 
@@ -68,11 +62,11 @@ std::string WeChatSdk::responseUrl(const WeChatResponse& response) const {
         items.emplace_back("errCode", std::to_string(auth->errCode));
         addOptionalItem(items, "code", auth->code);
         addOptionalItem(items, "state", auth->state);
-        return makeAppUrl(lower(appId_), kAuthLocation, items);
+        return makeAppUrl(lowerCaseScheme(appId_), kAuthLocation, items);
     }
     const auto& send = std::get<WeChatSendMessageResponse>(response);
     items.emplace_back("errCode", std::to_string(send.errCode));
-    return makeAppUrl(lower(appId_), kSendMessageLocation, items);
+    return makeAppUrl(lowerCaseScheme(appId_), kSendMessageLocation, items);
 }
 
 }  // namespace platform

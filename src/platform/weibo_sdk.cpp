@@ -10,12 +10,6 @@ namespace {
 const char* const kResponseLocation = "response";
 const char* const kAuthorizeType = "authorize";
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 }  // namespace
 
 bool WeiboSdk::registerApp(const std::string& appKey) {
@@ -41,7 +35,7 @@ bool WeiboSdk::sendRequest(const WeiboRequest& request) {
 bool WeiboSdk::handleOpenURL(const std::string& url, WeiboSdkDelegate* delegate) {
     if (appKey_.empty()) return false;
     std::optional<UrlComponents> parts = parseAppUrl(url);
-    if (!parts || parts->scheme != lower(scheme()) || parts->host != kResponseLocation || !parts->path.empty())
+    if (!parts || parts->scheme != lowerCaseScheme(scheme()) || parts->host != kResponseLocation || !parts->path.empty())
         return false;
     std::optional<int> statusCode = integerItem(*parts, "statusCode");
     if (!statusCode || parts->queryValue("type") != kAuthorizeType) return false;
@@ -58,7 +52,7 @@ std::string WeiboSdk::responseUrl(const WeiboResponse& response) const {
     QueryItems items{{"type", kAuthorizeType}, {"statusCode", std::to_string(authorize.statusCode)}};
     addOptionalItem(items, "userID", authorize.userID);
     addOptionalItem(items, "accessToken", authorize.accessToken);
-    return makeAppUrl(lower(scheme()), kResponseLocation, items);
+    return makeAppUrl(lowerCaseScheme(scheme()), kResponseLocation, items);
 }
 
 }  // namespace platform

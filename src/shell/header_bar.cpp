@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr double kIconSize = 28;
+constexpr double kHeaderIconSize = 28;
 
 std::shared_ptr<platform::Button> iconButton(double x, double y, const char* image, tarnuVc* target,
                                              const char* actionName, void (tarnuVc::*action)()) {
-    auto button = platform::Button::make(platform::ButtonType::Custom, platform::Rect(x, y, kIconSize, kIconSize));
+    auto button = platform::Button::make(platform::ButtonType::Custom, platform::Rect(x, y, kHeaderIconSize, kHeaderIconSize));
     button->setImage(platform::Image::named(image));
     button->addTarget(target, actionName, [target, action](platform::Control&) { (target->*action)(); },
                       platform::ControlEvent::TouchUpInside);
@@ -27,14 +27,14 @@ void tarnuVc::loadHeardSubView() {
     const double width = launch.mainScreen().bounds().width();
     const double strip = shell::headerStripHeight(launch.device().systemVersion);
     const double bar = strip > 0 ? 64.0 : 44.0;
-    const double y = (bar - strip - kIconSize) / 2 + strip;
+    const double y = (bar - strip - kHeaderIconSize) / 2 + strip;
 
     btnBack = iconButton(10, y, "h5_back", this, "gotoBack", &tarnuVc::gotoBack);
     btnBack->setHidden(true);
     btnShare = iconButton(width - 38, y, "h5_share", this, "gotoShare", &tarnuVc::gotoShare);
     btnRefresh = iconButton(width - 76, y, "h5_refresh", this, "refresh", &tarnuVc::refresh);
 
-    labelTitle = std::make_shared<platform::Label>(platform::Rect(76, y, width - 152, kIconSize));
+    labelTitle = std::make_shared<platform::Label>(platform::Rect(76, y, width - 152, kHeaderIconSize));
     labelTitle->setText("沃恩网 - 铁壁小将");
     labelTitle->setTextAlignment(platform::TextAlignment::Center);
     labelTitle->setFont(platform::Font::boldSystemFont(16));

@@ -7,7 +7,7 @@ namespace shell {
 
 namespace {
 
-constexpr const char* kLoginCookiePrefix = "sns_";
+constexpr const char* kLoginKeyPrefix = "sns_";
 
 // Keys come from the page's own cookie string and the domain from the settings; both are escaped
 // like any other value, the value is percent-encoded already.
@@ -21,7 +21,7 @@ std::string pageCookieScript(const nlohmann::json& entries, const std::string& c
     std::string script = ";";
     if (!entries.is_object()) return script;
     for (const auto& [key, value] : entries.items()) {
-        if (!key.starts_with(kLoginCookiePrefix) || !value.is_string()) continue;
+        if (!key.starts_with(kLoginKeyPrefix) || !value.is_string()) continue;
         const auto& text = value.get_ref<const std::string&>();
         if (text == "deleted") continue;
         script += "document.cookie=\"" + jsStringContent(key) + "=" +

@@ -17,8 +17,6 @@
 
 namespace {
 
-platform::LaunchContext& context() { return platform::LaunchContext::current(); }
-
 // The header strip's colour.
 const platform::Color kHeaderStripColor = platform::Color::rgb255(24, 20, 24);
 
@@ -47,14 +45,14 @@ void tarnuVc::myInit() {
     // The view is loaded here, so viewDidLoad runs inside the initialiser.
     view()->setBackgroundColor(platform::Color::white());
     const AppSettings& settings = AppSettings::Get();
-    oauth = std::make_unique<platform::QqOAuth>(context().qq(), settings.QqAppId, this);
+    oauth = std::make_unique<platform::QqOAuth>(platform::LaunchContext::current().qq(), settings.QqAppId, this);
     handler = std::make_unique<HBRSAHandler>();
     handler->importKeyWithType(HBRSAHandler::Private, settings.RsaPrivateKey);
     handler->importKeyWithType(HBRSAHandler::Public, settings.RsaPublicKey);
 }
 
 void tarnuVc::viewDidLoad() {
-    platform::LaunchContext& launch = context();
+    platform::LaunchContext& launch = platform::LaunchContext::current();
     const AppSettings& settings = AppSettings::Get();
     const platform::Rect screen = launch.mainScreen().bounds();
 
@@ -137,7 +135,7 @@ tarnuVc::~tarnuVc() {
     if (vornPay) vornPay->removeObserver();
     // The centre belongs to the launch and may outlive this controller: its handlers point here.
     if (platform::LaunchContext::exists()) {
-        platform::NotificationCenter& center = context().notifications();
+        platform::NotificationCenter& center = platform::LaunchContext::current().notifications();
         for (platform::NotificationCenter::ObserverId id : observers_) center.removeObserver(id);
     }
 }

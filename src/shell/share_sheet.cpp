@@ -16,7 +16,7 @@ namespace {
 constexpr double kTargetSize = 60;
 constexpr double kTargetGap = 20;
 constexpr double kTitleGap = 80;  // between the title's top and the row's top
-constexpr double kIconSize = 40;
+constexpr double kShareIconSize = 40;
 constexpr double kTitleWidth = 120;
 constexpr double kCloseSize = 40;
 constexpr double kCloseFromBottom = 80;
@@ -70,12 +70,12 @@ void tarnuVc::loadShareSubView() {
         x += kTargetSize + kTargetGap;
     }
 
-    const double titleLeft = (screen.width() - kIconSize - kTitleWidth) / 2;
+    const double titleLeft = (screen.width() - kShareIconSize - kTitleWidth) / 2;
     auto icon = std::make_shared<platform::ImageView>(platform::Image::named("h5_share"));
-    icon->setFrame(platform::Rect(titleLeft, rowTop - kTitleGap, kIconSize, kIconSize));
+    icon->setFrame(platform::Rect(titleLeft, rowTop - kTitleGap, kShareIconSize, kShareIconSize));
     shareView->addSubview(icon);
     auto title = std::make_shared<platform::Label>(
-        platform::Rect(titleLeft + kIconSize, rowTop - kTitleGap, kTitleWidth, kIconSize));
+        platform::Rect(titleLeft + kShareIconSize, rowTop - kTitleGap, kTitleWidth, kShareIconSize));
     title->setText("分享到");
     title->setTextColor(platform::Color::white());
     title->setFont(platform::Font::systemFont(32));

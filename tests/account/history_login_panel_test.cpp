@@ -21,7 +21,7 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kX = 30.7748, kW = 254.4505, kH = 38.1676;
+constexpr double kRowX = 30.7748, kRowWidth = 254.4505, kRowHeight = 38.1676;
 
 const nlohmann::json kThreeAccounts = {{"alice", "a1"}, {"bob", "b2"}, {"carol", "c3"}};
 
@@ -79,18 +79,18 @@ TEST(HistoryLoginPanel, ShowsTheLastAccountAndTheOtherWays) {
         Button& name = *tarnu.historyName;
         EXPECT_EQ(name.currentTitle(), "alice");
         EXPECT_EQ(name.tag(), 1004);
-        EXPECT_EQ(name.frame(), Rect(kX, 75.6474, kW, kH));
+        EXPECT_EQ(name.frame(), Rect(kRowX, 75.6474, kRowWidth, kRowHeight));
         ASSERT_FALSE(name.subviews().empty());
         auto* icon = dynamic_cast<platform::ImageView*>(name.subviews().back().get());
         ASSERT_TRUE(icon && icon->image());
         EXPECT_EQ(icon->image()->name(), "fastlogin_user_icon");
-        EXPECT_NEAR(icon->frame().y(), (kH - 22.6942) / 2, 1e-9);
+        EXPECT_NEAR(icon->frame().y(), (kRowHeight - 22.6942) / 2, 1e-9);
         EXPECT_EQ(tarnu.historyLoginView->viewWithTag(1003)->frame(), Rect(252.5310, 83.3841, 22.6942, 22.6942));
         ASSERT_TRUE(vorntest::findButton("登 录"));
-        EXPECT_EQ(vorntest::findButton("登 录")->frame(), Rect(kX, 127.8150, kW, kH));
+        EXPECT_EQ(vorntest::findButton("登 录")->frame(), Rect(kRowX, 127.8150, kRowWidth, kRowHeight));
         EXPECT_TRUE(vorntest::isTextVisible("使用其他账号登录"));
 
-        double x = kX;
+        double x = kRowX;
         for (const auto& [tag, title] : c.icons) {
             auto* button = dynamic_cast<Button*>(tarnu.historyLoginView->viewWithTag(tag));
             ASSERT_TRUE(button) << tag;

@@ -43,6 +43,10 @@ inline std::vector<std::string> cookiePairs(const std::string& text) {
     return pairs;
 }
 
+// The login a player's earlier run stored.
+inline const nlohmann::json kStoredLogin = {{"sns_uid", "1001"}, {"sns_user", "player01"}, {"sns_auth", "a+b/c="},
+                                            {"sns_syninfo", "s1"}, {"cookie", "1"}};
+
 class ClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(platform::gtk::initializeDesktop()) << "no display"; }

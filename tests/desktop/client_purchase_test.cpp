@@ -12,8 +12,6 @@ using namespace desktoptest;
 
 namespace {
 
-const nlohmann::json kStoredLogin = {{"sns_uid", "1001"}, {"sns_user", "player01"}, {"sns_auth", "a+b/c="},
-                                     {"sns_syninfo", "s1"}, {"cookie", "1"}};
 
 class ClientPurchase : public ClientTest {
 protected:

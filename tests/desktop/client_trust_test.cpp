@@ -11,8 +11,6 @@ using namespace desktoptest;
 
 namespace {
 
-const nlohmann::json kStoredLogin = {{"sns_uid", "1001"}, {"sns_user", "player01"}, {"sns_auth", "a+b/c="},
-                                     {"sns_syninfo", "s1"}, {"cookie", "1"}};
 constexpr const char* kStoredAuthAnswer = "a%2Bb%2Fc%3D|1001";
 constexpr const char* kIntruderPath = "/hostile/intruder.html";
 

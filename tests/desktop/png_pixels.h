@@ -12,6 +12,9 @@ struct Pixel {
     bool near(Pixel other, int tolerance = 8) const;
 };
 
+inline constexpr Pixel kWhite{255, 255, 255};
+inline constexpr Pixel kRed{255, 0, 0};
+
 class PngPixels {
 public:
     // An empty picture when the bytes are not a PNG.

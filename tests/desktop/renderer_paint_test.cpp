@@ -18,7 +18,7 @@ using platform::View;
 
 namespace {
 
-const Pixel kWhite{255, 255, 255}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kMagenta{255, 0, 255};
+const Pixel kBlue{0, 0, 255}, kGreen{0, 255, 0}, kMagenta{255, 0, 255};
 
 std::shared_ptr<View> addView(View& parent, Rect frame, Color color) {
     auto view = std::make_shared<View>(frame);

@@ -14,8 +14,6 @@ using platform::Rect;
 
 namespace {
 
-const Pixel kRed{255, 0, 0}, kWhite{255, 255, 255};
-
 class RendererWake : public RendererTest {
 protected:
     RendererWake() { frames = std::make_unique<FrameCounter>(session->window().window()); }

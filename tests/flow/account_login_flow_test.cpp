@@ -18,7 +18,6 @@ using maker::md5Hex;
 
 namespace {
 
-const AppSettings& settings() { return AppSettings::Get(); }
 
 // The query the client must send: the fields in order, values encoded, the signature over the raw
 // values with the key last. `time` is what the request carried.
@@ -28,7 +27,7 @@ std::string expectedQuery(const std::vector<std::pair<std::string, std::string>>
     return query;
 }
 
-std::string sign(const std::string& source) { return md5Hex(source + settings().SigningKey); }
+std::string sign(const std::string& source) { return md5Hex(source + AppSettings::Get().SigningKey); }
 
 // What a successful login stores and shows, whatever the request.
 void expectLoggedIn(AccountStage& stage, const std::string& user, const std::string& nickname) {
@@ -47,7 +46,7 @@ void expectLoggedIn(AccountStage& stage, const std::string& user, const std::str
     for (const auto& panel : {stage.tarnu().vnLoginView, stage.tarnu().fastRegView, stage.tarnu().otherLoginMainView})
         EXPECT_TRUE(!panel || !panel->isVisible());
     ASSERT_EQ(stage.loadCount(), 2u);
-    EXPECT_EQ(stage.client().page().loads().back().url, settings().GamePageUrl);
+    EXPECT_EQ(stage.client().page().loads().back().url, AppSettings::Get().GamePageUrl);
     EXPECT_EQ(stage.lastCookieHeader(), "sns_uid=" + *uid + "; sns_user=" + user + "; sns_auth=" +
                                             Utils::urlEncodedString(*auth) + "; sns_syninfo=" +
                                             Utils::urlEncodedString(*syninfo) + "; sns_nickname=" + nickname);
@@ -70,14 +69,14 @@ TEST(AccountLoginFlow, AccountLoginSendsTheSignedHashAndLogsIn) {
     const maker::RecordedRequest& sent = requests[0];
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.scheme, "https");
-    EXPECT_EQ(sent.host, settings().ApiHost);
+    EXPECT_EQ(sent.host, AppSettings::Get().ApiHost);
     EXPECT_EQ(sent.path, "/Mobileapp/Login");
     EXPECT_EQ(sent.body, "");
     const std::string time = sent.queryValue("time").value_or("");
     EXPECT_EQ(time.size(), 13u);
     EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"}, {"username", "player1"}, {"password", hash},
                                             {"time", time}, {"sign", sign("1player1" + hash + time)},
-                                            {"gameid", "117"}, {"aid", settings().Aid}}));
+                                            {"gameid", "117"}, {"aid", AppSettings::Get().Aid}}));
     EXPECT_EQ(sent.rawQuery.find("secret"), std::string::npos);
 
     expectLoggedIn(stage, "player1", "player1");
@@ -155,7 +154,7 @@ TEST(AccountLoginFlow, RegistrationCreatesTheAccountAndIsALogin) {
     const std::string time = sent.queryValue("time").value_or("");
     EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"}, {"username", "newcomer"}, {"pwd", hash}, {"time", time},
                                             {"sign", sign("1newcomer" + hash + time)}, {"gameid", "117"},
-                                            {"aid", settings().Aid}}));
+                                            {"aid", AppSettings::Get().Aid}}));
     EXPECT_EQ(stage.accounts().passwordHash("newcomer"), hash);
     expectLoggedIn(stage, "newcomer", "newcomer");
     EXPECT_EQ(stage.client().context().keychain().get("vnlogintype"), "2");
@@ -187,7 +186,7 @@ TEST(AccountLoginFlow, AfterALogoutLogInAgainUsesTheSavedHashAndKeepsTheLoginTyp
     const std::string time = sent.queryValue("time").value_or("");
     EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"}, {"username", "guest%207"}, {"pwd", hash}, {"time", time},
                                             {"sign", sign("1guest 7" + hash + time)}, {"gameid", "117"},
-                                            {"aid", settings().Aid}}));
+                                            {"aid", AppSettings::Get().Aid}}));
     expectLoggedIn(stage, "guest 7", "guest 7");
     EXPECT_EQ(stage.client().context().keychain().get("vnlogintype"), "1");
     EXPECT_EQ(stage.tarnu().historyUsers, nlohmann::json({{"guest 7", hash}}));
@@ -234,7 +233,7 @@ TEST(AccountLoginFlow, OpenLoginShowsTheHudRecordsType3AndLeavesTheSavedAccounts
     const std::string time = sent.queryValue("time").value_or("");
     EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"}, {"openid", "oX%2B%2F1%3D"}, {"opentype", "wx"},
                                             {"time", time}, {"sign", sign("1oX+/1=wx" + time)},
-                                            {"token", "tok%26en%201"}, {"aid", settings().Aid}}));
+                                            {"token", "tok%26en%201"}, {"aid", AppSettings::Get().Aid}}));
     const std::optional<std::string> uid = stage.client().context().userDefaults().string("sns_uid");
     ASSERT_TRUE(uid);
     expectLoggedIn(stage, "wx_oX+/1=", "玩家" + *uid);

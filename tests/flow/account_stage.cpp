@@ -11,7 +11,7 @@ namespace flowtest {
 
 namespace {
 
-constexpr double kReplySeconds = 60;
+constexpr double kAccountReplySeconds = 60;
 // The login-way buttons: the start screen's "other ways", then the account login among them.
 constexpr long kOtherWaysTag = 101;
 constexpr long kAccountLoginTag = 106;
@@ -64,7 +64,7 @@ void AccountStage::fill(std::shared_ptr<platform::TextField>& field, const std::
 void AccountStage::setNetworkFlag(bool up) { Config::Instance().setIsNetworkRunning(up); }
 
 bool AccountStage::settle(const std::function<bool()>& done) {
-    const bool came = client_.runLoop().runUntil(done, kReplySeconds);
+    const bool came = client_.runLoop().runUntil(done, kAccountReplySeconds);
     client_.drain();
     return came;
 }

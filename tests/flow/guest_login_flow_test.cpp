@@ -22,30 +22,29 @@ using ::testing::IsSupersetOf;
 
 namespace {
 
-const AppSettings& settings() { return AppSettings::Get(); }
 const std::string kEmptyTextHash = md5Hex("");
 
-const char* const kTitle = "游客账号申请成功";
+const char* const kGuestPanelTitle = "游客账号申请成功";
 const char* const kEnter = "立 即 登 录";
 const char* const kNote = "账号密码已经截图保存至设备相册请妥善保管";
 
 std::string guestQuery(const std::string& time) {
-    return "appid=1&time=" + time + "&sign=" + md5Hex("1" + time + settings().SigningKey) +
-           "&gameid=117&aid=" + settings().Aid;
+    return "appid=1&time=" + time + "&sign=" + md5Hex("1" + time + AppSettings::Get().SigningKey) +
+           "&gameid=117&aid=" + AppSettings::Get().Aid;
 }
 
 // Settles until the result panel, an alert, a bar or a reload shows the reply was handled.
 bool settleGuestReply(GuestPhoneStage& stage) {
     const std::size_t loads = stage.loadCount();
     return stage.settle([&] {
-        return vorntest::isTextVisible(kTitle) || vorntest::topAlert() || !stage.shownBars().empty() ||
+        return vorntest::isTextVisible(kGuestPanelTitle) || vorntest::topAlert() || !stage.shownBars().empty() ||
                stage.loadCount() > loads;
     });
 }
 
 // The panel the last new-guest reply added: the view holding the title.
 platform::View* resultPanel() {
-    platform::View* title = vorntest::findByText(kTitle);
+    platform::View* title = vorntest::findByText(kGuestPanelTitle);
     return title ? title->superview() : nullptr;
 }
 
@@ -59,7 +58,7 @@ TEST(GuestLoginFlow, NewGuestSeesNameAndPasswordAndOpensTheGameFromThePanel) {
     const auto requests = stage.requestsTo(maker::kFastLoginPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].host, settings().ApiHost);
+    EXPECT_EQ(requests[0].host, AppSettings::Get().ApiHost);
     EXPECT_EQ(requests[0].body, "");
     EXPECT_EQ(requests[0].rawQuery, guestQuery(requests[0].queryValue("time").value_or("")));
 
@@ -82,20 +81,20 @@ TEST(GuestLoginFlow, NewGuestSeesNameAndPasswordAndOpensTheGameFromThePanel) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->frame(), stage.tarnu().vnLoginView->frame());
     EXPECT_EQ(vorntest::visibleTexts(panel),
-              (std::vector<std::string>{kTitle, guest.name, guest.password, kEnter, kNote}));
+              (std::vector<std::string>{kGuestPanelTitle, guest.name, guest.password, kEnter, kNote}));
     EXPECT_FALSE(stage.tarnu().otherLoginMainView->isVisible());
 
     // The picture was taken with the panel on screen: the album holds the name and the password.
     const std::vector<platform::Picture> pictures = stage.savedPictures();
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].size, stage.tarnu().view()->bounds().size);
-    EXPECT_THAT(pictures[0].texts, IsSupersetOf({std::string(kTitle), guest.name, guest.password}));
+    EXPECT_THAT(pictures[0].texts, IsSupersetOf({std::string(kGuestPanelTitle), guest.name, guest.password}));
 
     ASSERT_TRUE(vorntest::tapButton(kEnter));
     stage.client().drain();
     EXPECT_FALSE(panel->isVisible());
     ASSERT_EQ(stage.loadCount(), 2u);
-    EXPECT_EQ(stage.client().page().loads().back().url, settings().GamePageUrl);
+    EXPECT_EQ(stage.client().page().loads().back().url, AppSettings::Get().GamePageUrl);
     EXPECT_THAT(stage.lastCookieHeader().value_or(""), ::testing::HasSubstr("sns_user=" + guest.name));
 }
 
@@ -287,7 +286,7 @@ TEST(GuestLoginFlow, NewGuestBlockThatDoesNotDecipherIsKeptButNeitherHashedNorSh
     EXPECT_EQ(stage.tarnu().historyUsers.dump().find(kEmptyTextHash), std::string::npos);
     platform::View* panel = resultPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(vorntest::visibleTexts(panel), (std::vector<std::string>{kTitle, "guest00004242", kEnter, kNote}));
+    EXPECT_EQ(vorntest::visibleTexts(panel), (std::vector<std::string>{kGuestPanelTitle, "guest00004242", kEnter, kNote}));
     ASSERT_EQ(stage.savedPictures().size(), 1u);
     EXPECT_THAT(stage.savedPictures()[0].texts, Contains("guest00004242"));
 }

@@ -20,7 +20,6 @@ using maker::md5Hex;
 
 namespace {
 
-const AppSettings& settings() { return AppSettings::Get(); }
 const std::string kMobile = "13800138000";
 
 // The stage with the phone-registration panel on screen.
@@ -88,7 +87,7 @@ TEST(PhoneRegistrationFlow, CodeRequestPostsTheSignedFormAndCountsDownSixtySecon
     const maker::RecordedRequest& sent = requests[0];
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.scheme, "https");
-    EXPECT_EQ(sent.host, settings().ApiHost);
+    EXPECT_EQ(sent.host, AppSettings::Get().ApiHost);
     EXPECT_EQ(sent.rawQuery, "");
     EXPECT_EQ(sent.header("Content-Type"), "application/x-www-form-urlencoded");
     const std::string time = maker::fieldValue(sent.form(), "time").value_or("");
@@ -229,7 +228,7 @@ TEST(PhoneRegistrationFlow, RegistrationWithTheSentCodeLogsInAndSavesTheAccount)
     // No sign; the aid before the gameid.
     EXPECT_EQ(requests[0].rawQuery, "appid=1&username=" + kMobile + "&pwd=" + md5Hex("secret12") +
                                         "&smsid=" + std::to_string(smsId) + "&vcode=" + code + "&time=" + time +
-                                        "&aid=" + settings().Aid + "&gameid=117");
+                                        "&aid=" + AppSettings::Get().Aid + "&gameid=117");
 
     EXPECT_EQ(stage.keychain("vnlogintype"), "2");
     EXPECT_EQ(stage.tarnu().currentuser, kMobile);

@@ -20,13 +20,13 @@ using platform::ComposeResult;
 
 namespace {
 
-const std::string kTitle = "远征 Title";
+const std::string kShareTitle = "远征 Title";
 const std::string kDesc = "快来一起玩 desc";
 const std::string kIcon = "http://img.vorn.localhost/icon.png";
 const std::string kLink = "http://www.vorn.localhost/share?from=1&x=2";
 
 nlohmann::json shareBody(const nlohmann::json& type) {
-    nlohmann::json body = {{"title", kTitle}, {"desc", kDesc}, {"imgurl", kIcon}, {"link", kLink}};
+    nlohmann::json body = {{"title", kShareTitle}, {"desc", kDesc}, {"imgurl", kIcon}, {"link", kLink}};
     if (!type.is_null()) body["type"] = type;
     return body;
 }
@@ -77,14 +77,14 @@ TEST(SharingFlow, TheTypeDecidesWhereTheShareGoes) {
             EXPECT_EQ(weChat[0].scene, moments ? platform::kWeChatSceneTimeline : platform::kWeChatSceneSession);
             EXPECT_FALSE(weChat[0].textOnly);
             // Moments show only the title: it carries the description there.
-            EXPECT_EQ(weChat[0].message.title, moments ? kDesc : kTitle);
+            EXPECT_EQ(weChat[0].message.title, moments ? kDesc : kShareTitle);
             EXPECT_EQ(weChat[0].message.description, kDesc);
             EXPECT_EQ(weChat[0].message.webpageUrl, kLink);
             EXPECT_EQ(weChat[0].message.thumbImage, nullptr);
         }
         if (!qq.empty()) {
             EXPECT_EQ(qq[0].url, kLink);
-            EXPECT_EQ(qq[0].title, kTitle);
+            EXPECT_EQ(qq[0].title, kShareTitle);
             EXPECT_EQ(qq[0].description, kDesc);
             EXPECT_EQ(qq[0].previewImageUrl, kIcon);
         }
@@ -95,7 +95,7 @@ TEST(SharingFlow, TheTypeDecidesWhereTheShareGoes) {
         }
         EXPECT_EQ(vorntest::topAlert(), nullptr);
         // Stored whatever happened.
-        EXPECT_EQ(stage.tarnu().shareTitle, kTitle);
+        EXPECT_EQ(stage.tarnu().shareTitle, kShareTitle);
         EXPECT_EQ(stage.tarnu().shareDesc, kDesc);
         EXPECT_EQ(stage.tarnu().shareIcon, kIcon);
         EXPECT_EQ(stage.tarnu().shareLink, kLink);
@@ -171,7 +171,7 @@ TEST(SharingFlow, QqSendResultsShowTheirAlert) {
 TEST(SharingFlow, QqFallsBackToTheDefaultPreviewImage) {
     SocialStage stage;
     tarnuVc& tarnu = stage.tarnu();
-    tarnu.shareTitle = kTitle;
+    tarnu.shareTitle = kShareTitle;
     tarnu.shareDesc = kDesc;
     tarnu.shareLink = kLink;
     tarnu.shareIcon = " ";
@@ -263,7 +263,7 @@ TEST(SharingFlow, TheShareSheetOffersWeChatOnlyWhenInstalledAndSharesFromIt) {
             buttons += dynamic_cast<platform::Button*>(view) != nullptr;
         EXPECT_EQ(buttons, weChat ? 5u : 3u);
 
-        tarnu.shareTitle = kTitle;
+        tarnu.shareTitle = kShareTitle;
         tarnu.shareDesc = kDesc;
         tarnu.shareIcon = kIcon;
         tarnu.shareLink = kLink;

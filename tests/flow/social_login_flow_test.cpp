@@ -27,17 +27,16 @@ using maker::Reply;
 
 namespace {
 
-const AppSettings& settings() { return AppSettings::Get(); }
 
 const char* const kAuthFailed = "微信登录授权验证失败，请重新登录！";
 
 // The open login's query as the client must send it: values encoded, signed over the raw values.
 std::string openLoginQuery(const std::string& openid, const std::string& openType, const std::string& token,
                            const std::string& time) {
-    const std::string sign = maker::md5Hex(settings().AppId + openid + openType + time + settings().SigningKey);
-    return "appid=" + settings().AppId + "&openid=" + Utils::urlEncodedString(openid) + "&opentype=" + openType +
+    const std::string sign = maker::md5Hex(AppSettings::Get().AppId + openid + openType + time + AppSettings::Get().SigningKey);
+    return "appid=" + AppSettings::Get().AppId + "&openid=" + Utils::urlEncodedString(openid) + "&opentype=" + openType +
            "&time=" + time + "&sign=" + sign + "&token=" + Utils::urlEncodedString(token) +
-           "&aid=" + settings().Aid;
+           "&aid=" + AppSettings::Get().Aid;
 }
 
 void expectAuthFailedAlert() {
@@ -80,7 +79,7 @@ TEST(SocialLoginFlow, EachWayFromButtonOrPageEndsInTheOpenLogin) {
         const std::vector<RecordedRequest> sent = stage.openLogins();
         ASSERT_EQ(sent.size(), 1u) << vorntest::topAlertMessage().value_or("");
         EXPECT_EQ(sent[0].method, "POST");
-        EXPECT_EQ(sent[0].host, settings().ApiHost);
+        EXPECT_EQ(sent[0].host, AppSettings::Get().ApiHost);
         const std::string time = sent[0].queryValue("time").value_or("");
         EXPECT_EQ(sent[0].rawQuery, openLoginQuery(way.openid, way.openType, way.token, time));
         // The account server took it: the player is logged in and the page reloaded.
@@ -108,7 +107,7 @@ TEST(SocialLoginFlow, StartsAskTheOtherAppsForWhatTheLoginNeeds) {
 
     ASSERT_EQ(stage.apps().weiboRequests().size(), 1u);
     const auto& weibo = std::get<platform::WeiboAuthorizeRequest>(stage.apps().weiboRequests()[0]);
-    EXPECT_EQ(weibo.redirectURI, settings().WeiboRedirectUri);
+    EXPECT_EQ(weibo.redirectURI, AppSettings::Get().WeiboRedirectUri);
     EXPECT_EQ(weibo.scope, "all");
     EXPECT_EQ(weibo.userInfo, nlohmann::json({{"SSO_From", "SendMessageToWeiboViewController"},
                                               {"Other_Info_1", 123},
@@ -130,8 +129,8 @@ TEST(SocialLoginFlow, TheTokenRequestCarriesAppIdSecretCodeAndGrantTypeInOrder) 
     EXPECT_EQ(sent[0].method, "GET");
     EXPECT_EQ(sent[0].scheme, "https");
     EXPECT_EQ(sent[0].host, "api.wechat.localhost");
-    EXPECT_EQ(sent[0].rawQuery, "appid=" + Utils::urlEncodedString(settings().WeChatAppId) +
-                                    "&secret=" + Utils::urlEncodedString(settings().WeChatAppSecret) +
+    EXPECT_EQ(sent[0].rawQuery, "appid=" + Utils::urlEncodedString(AppSettings::Get().WeChatAppId) +
+                                    "&secret=" + Utils::urlEncodedString(AppSettings::Get().WeChatAppSecret) +
                                     "&code=0a1%2FB%2Bc%20d%26%C3%A9%3D&grant_type=authorization_code");
     EXPECT_EQ(sent[0].queryValue("code"), code);
     ASSERT_EQ(stage.openLogins().size(), 1u);

@@ -12,7 +12,7 @@ namespace flowtest {
 
 namespace {
 
-constexpr double kReplySeconds = 60;
+constexpr double kSocialReplySeconds = 60;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ bool SocialStage::postFromPage(const std::string& name, const nlohmann::json& bo
 }
 
 bool SocialStage::settle(const std::function<bool()>& done) {
-    const bool came = client_.runLoop().runUntil(done, kReplySeconds);
+    const bool came = client_.runLoop().runUntil(done, kSocialReplySeconds);
     client_.drain();
     return came;
 }

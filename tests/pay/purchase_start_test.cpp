@@ -21,7 +21,7 @@ using platform::TransactionState;
 
 namespace {
 
-json errorInfo(const std::string& status, const std::string& info) { return {{"status", status}, {"info", info}}; }
+json startErrorReply(const std::string& status, const std::string& info) { return {{"status", status}, {"info", info}}; }
 
 std::vector<platform::Hud*> huds(platform::View& root) {
     std::vector<platform::Hud*> found;
@@ -82,11 +82,11 @@ TEST(PurchaseStart, FailuresBeforeThePaymentAreToldAndHideTheHud) {
         std::size_t productRequests;
     } cases[] = {
         {"payments not allowed", [](PayStage& s) { s.payments().setCanMakePayments(false); },
-         errorInfo("-3", "用户禁止应用内付费购买！"), 0},
-        {"no product known", [](PayStage& s) { s.payments().setCatalogue({}); }, errorInfo("-9", "没有商品！"), 1},
+         startErrorReply("-3", "用户禁止应用内付费购买！"), 0},
+        {"no product known", [](PayStage& s) { s.payments().setCatalogue({}); }, startErrorReply("-9", "没有商品！"), 1},
         {"product request failed",
          [](PayStage& s) { s.payments().failProductRequests(StoreError{-1009, "offline"}); },
-         errorInfo("-1009", "请求商品失败"), 1},
+         startErrorReply("-1009", "请求商品失败"), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

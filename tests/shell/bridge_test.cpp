@@ -12,7 +12,7 @@ namespace {
 using platform::headless::HeadlessWebView;
 using shelltest::ShellStage;
 
-const nlohmann::json kLogin = {{"sns_auth", "a+b/c"}, {"sns_uid", "1+2/3"}, {"cookie", "1"}};
+const nlohmann::json kStoredLoginToEscape = {{"sns_auth", "a+b/c"}, {"sns_uid", "1+2/3"}, {"cookie", "1"}};
 
 TEST(GetAuthAnswer, EncodesTheAuthAndPassesTheUidAsStored) {
     struct Case {
@@ -20,7 +20,7 @@ TEST(GetAuthAnswer, EncodesTheAuthAndPassesTheUidAsStored) {
         std::string script;
     };
     const Case cases[] = {
-        {kLogin, "getAuth('a%2Bb%2Fc|1+2/3')"},
+        {kStoredLoginToEscape, "getAuth('a%2Bb%2Fc|1+2/3')"},
         {{{"sns_auth", "t"}}, "getAuth('t|(null)')"},
         {{{"sns_auth", "deleted"}, {"sns_uid", "9"}}, "getAuth('deleted|9')"},
         // After a logout nothing is stored; the page is still answered.
@@ -51,7 +51,7 @@ TEST(BridgeSender, OnlyTheGamePagesMainFrameIsHeard) {
         HeadlessWebView::frameFor("http://www.vorn.localhost:8080/server/tarnu-1.html"),
     };
     for (const platform::FrameInfo& frame : strangers) {
-        ShellStage stage(kLogin, "2");
+        ShellStage stage(kStoredLoginToEscape, "2");
         const std::size_t scripts = stage.scriptCount();
         for (const char* name : {"ios_getCookie", "vnLogout"}) stage.page().postMessage(name, nullptr, frame);
         stage.page().postMessage("vnLogin", "sns_syninfo=s; sns_auth=theirs", frame);
@@ -63,7 +63,7 @@ TEST(BridgeSender, OnlyTheGamePagesMainFrameIsHeard) {
     }
 
     // Another page of the cookie domain, on the game page's scheme and port, is the game's own.
-    ShellStage stage(kLogin);
+    ShellStage stage(kStoredLoginToEscape);
     stage.page().postMessage("ios_getCookie", nullptr, HeadlessWebView::frameFor("http://bbs.vorn.localhost/x"));
     stage.drain();
     EXPECT_EQ(stage.page().evaluatedScripts().back(), "getAuth('a%2Bb%2Fc|1+2/3')");
@@ -87,7 +87,7 @@ TEST(BridgeSender, AMessageOfAReplacedDocumentIsDropped) {
         {game, game + "#top", false, true},                     // a fragment keeps the document
     };
     for (const Case& c : cases) {
-        ShellStage stage(kLogin, "2");
+        ShellStage stage(kStoredLoginToEscape, "2");
         HeadlessWebView& page = stage.page();
         if (c.poster != page.url()) {
             page.navigate({c.poster, {}}, page.mainFrame());
@@ -133,7 +133,7 @@ TEST(BridgeBodies, WrongKindsAndGarbageNeitherCrashNorTouchTheLogin) {
         std::string(1 << 20, ';'),
     };
     {
-        ShellStage stage(kLogin, "1");
+        ShellStage stage(kStoredLoginToEscape, "1");
         const nlohmann::json before = stage.context().userDefaults().dictionaryRepresentation();
         for (const nlohmann::json& body : bodies) {
             for (const char* name : {"vnLogin", "iosShare", "iosPay", "wxLogin", "qqLogin", "wbLogin"})
@@ -160,7 +160,7 @@ TEST(BridgeBodies, WrongKindsAndGarbageNeitherCrashNorTouchTheLogin) {
 
 TEST(BridgeLogout, AnyBodyLogsOut) {
     for (const nlohmann::json& body : {nlohmann::json(nullptr), nlohmann::json("x"), nlohmann::json::array()}) {
-        ShellStage stage(kLogin, "3");
+        ShellStage stage(kStoredLoginToEscape, "3");
         stage.page().postMessage("vnLogout", body);
         stage.drain();
         EXPECT_FALSE(stage.stored("sns_auth")) << body;

@@ -14,7 +14,7 @@ namespace {
 using platform::headless::HeadlessWebView;
 using shelltest::ShellStage;
 
-const nlohmann::json kLogin = {{"sns_auth", "t"}, {"cookie", "1"}};
+const nlohmann::json kSomeLogin = {{"sns_auth", "t"}, {"cookie", "1"}};
 
 TEST(NavigationPolicy, AllowsEverythingLogsOutAtTheLogoutAddressAndHandsOtherSchemesOn) {
     struct Case {
@@ -44,7 +44,7 @@ TEST(NavigationPolicy, AllowsEverythingLogsOutAtTheLogoutAddressAndHandsOtherSch
         {"mqqapi://Public/logout", true, true, false, true},
     };
     for (const Case& c : cases) {
-        ShellStage stage(c.loggedIn ? kLogin : nlohmann::json::object());
+        ShellStage stage(c.loggedIn ? kSomeLogin : nlohmann::json::object());
         const std::size_t before = stage.page().navigations().size();
         stage.page().navigate({c.url, {}}, HeadlessWebView::frameFor(c.url, c.mainFrame));
         stage.drain();
@@ -61,7 +61,7 @@ TEST(NavigationPolicy, AllowsEverythingLogsOutAtTheLogoutAddressAndHandsOtherSch
 }
 
 TEST(NavigationEvents, FinishRecordsTheAddressAndLiftsTheCoverAndAProcessEndReloads) {
-    ShellStage stage(kLogin);
+    ShellStage stage(kSomeLogin);
     tarnuVc& tarnu = stage.tarnu();
     ASSERT_TRUE(tarnu.backgroundView);
     EXPECT_TRUE(tarnu.backgroundView->hidden());  // the first load finished in the stage
@@ -83,7 +83,7 @@ TEST(NavigationEvents, FinishRecordsTheAddressAndLiftsTheCoverAndAProcessEndRelo
 }
 
 TEST(NavigationEvents, FailedFirstLoadLeavesTheCover) {
-    ShellStage stage(kLogin);
+    ShellStage stage(kSomeLogin);
     tarnuVc& tarnu = stage.tarnu();
     tarnu.backgroundView->setHidden(false);
     tarnu.gotogame();

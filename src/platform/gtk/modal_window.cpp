@@ -6,7 +6,7 @@ namespace platform::gtk {
 
 namespace {
 
-constexpr int kMargin = 16;
+constexpr int kWindowMargin = 16;
 
 }  // namespace
 
@@ -19,10 +19,10 @@ ModalWindow makeModalWindow(GtkWindow* parent, const char* title, int spacing) {
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, spacing);
-    gtk_widget_set_margin_top(column, kMargin);
-    gtk_widget_set_margin_bottom(column, kMargin);
-    gtk_widget_set_margin_start(column, kMargin);
-    gtk_widget_set_margin_end(column, kMargin);
+    gtk_widget_set_margin_top(column, kWindowMargin);
+    gtk_widget_set_margin_bottom(column, kWindowMargin);
+    gtk_widget_set_margin_start(column, kWindowMargin);
+    gtk_widget_set_margin_end(column, kWindowMargin);
     gtk_window_set_child(GTK_WINDOW(window), column);
     return {window, column};
 }

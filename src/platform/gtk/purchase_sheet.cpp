@@ -10,7 +10,7 @@ namespace platform::gtk {
 
 namespace {
 
-constexpr int kSpacing = 10;
+constexpr int kSheetSpacing = 10;
 
 // "6 CNY"; "6 CNY × 2" when more than one is bought.
 std::string priceLine(const Product& product, int quantity) {
@@ -31,7 +31,7 @@ GtkWidget* label(const std::string& text, const char* cssClass) {
 
 PurchaseSheet::PurchaseSheet(GtkWindow* parent, const Product& product, int quantity, Decision decided)
     : productIdentifier_(product.productIdentifier), decided_(std::move(decided)) {
-    const ModalWindow frame = makeModalWindow(parent, "Sandbox purchase", kSpacing);
+    const ModalWindow frame = makeModalWindow(parent, "Sandbox purchase", kSheetSpacing);
     window_ = frame.window;
     GtkWidget* box = frame.column;
     title_ = label(product.localizedTitle, "title-2");
@@ -41,7 +41,7 @@ PurchaseSheet::PurchaseSheet(GtkWindow* parent, const Product& product, int quan
         gtk_box_append(GTK_BOX(box), label(product.localizedDescription, nullptr));
     gtk_box_append(GTK_BOX(box), price_);
 
-    GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, kSpacing);
+    GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, kSheetSpacing);
     gtk_widget_set_halign(buttons, GTK_ALIGN_END);
     cancel_ = gtk_button_new_with_label("cancel");
     confirm_ = gtk_button_new_with_label("confirm");

@@ -8,7 +8,7 @@ namespace platform::gtk {
 
 namespace {
 
-constexpr int kSpacing = 8;
+constexpr int kDialogSpacing = 8;
 constexpr int kWidth = 320;
 constexpr int kTextWidthChars = 36;
 constexpr const char* kAnswerIndexKey = "vorn-answer-index";
@@ -28,7 +28,7 @@ GtkWidget* plainLabel(const std::string& text) {
 SocialAppDialog::SocialAppDialog(GtkWidget* parent, SocialAsk ask,
                                  std::function<void(std::function<void()>)> chosen)
     : ask_(std::move(ask)), chosen_(std::move(chosen)) {
-    const ModalWindow frame = makeModalWindow(GTK_WINDOW(parent), ask_.app.c_str(), kSpacing);
+    const ModalWindow frame = makeModalWindow(GTK_WINDOW(parent), ask_.app.c_str(), kDialogSpacing);
     window_ = frame.window;
     GtkWidget* column = frame.column;
     gtk_window_set_default_size(GTK_WINDOW(window_), kWidth, -1);
@@ -42,9 +42,9 @@ SocialAppDialog::SocialAppDialog(GtkWidget* parent, SocialAsk ask,
     for (const auto& [name, value] : ask_.details) labels_.push_back(plainLabel(name + ": " + value));
     for (GtkWidget* label : labels_) gtk_box_append(GTK_BOX(column), label);
 
-    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, kSpacing);
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, kDialogSpacing);
     gtk_widget_set_halign(row, GTK_ALIGN_END);
-    gtk_widget_set_margin_top(row, kSpacing);
+    gtk_widget_set_margin_top(row, kDialogSpacing);
     for (std::size_t i = 0; i < ask_.answers.size(); ++i) {
         GtkWidget* button = gtk_button_new_with_label(ask_.answers[i].title.c_str());
         g_object_set_data(G_OBJECT(button), kAnswerIndexKey, GSIZE_TO_POINTER(i));

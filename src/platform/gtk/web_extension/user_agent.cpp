@@ -13,7 +13,7 @@ gboolean onSendRequest(WebKitWebPage*, WebKitURIRequest* request, WebKitURIRespo
     return FALSE;  // the request goes on
 }
 
-void onPageCreated(WebKitWebProcessExtension*, WebKitWebPage* page, gpointer data) {
+void onPageCreatedSetUserAgent(WebKitWebProcessExtension*, WebKitWebPage* page, gpointer data) {
     g_signal_connect(page, "send-request", G_CALLBACK(onSendRequest), data);
 }
 
@@ -22,7 +22,7 @@ void onPageCreated(WebKitWebProcessExtension*, WebKitWebPage* page, gpointer dat
 void installUserAgent(WebKitWebProcessExtension* extension, std::string userAgent) {
     // Lives as long as the web process: an extension is never unloaded.
     auto* text = new std::string(std::move(userAgent));
-    g_signal_connect(extension, "page-created", G_CALLBACK(onPageCreated), text);
+    g_signal_connect(extension, "page-created", G_CALLBACK(onPageCreatedSetUserAgent), text);
 }
 
 }  // namespace vorn_extension
