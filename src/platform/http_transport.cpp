@@ -5,6 +5,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/ascii_text.h"
 #include "platform/curl_transfer.h"
 #include "platform/launch_context.h"
 #include "platform/run_loop.h"
@@ -12,14 +13,8 @@
 namespace platform {
 
 std::string HttpResponse::header(const std::string& name) const {
-    const auto lower = [](std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    };
-    const std::string wanted = lower(name);
     for (const auto& [key, value] : headers)
-        if (lower(key) == wanted) return value;
+        if (equalsIgnoringAsciiCase(key, name)) return value;
     return {};
 }
 

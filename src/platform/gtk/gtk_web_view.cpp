@@ -1,10 +1,9 @@
 #include "platform/gtk/gtk_web_view.h"
 
-#include <strings.h>
-
 #include <optional>
 #include <utility>
 
+#include "platform/ascii_text.h"
 #include "platform/gtk/gtk_web_view_engine.h"
 #include "platform/gtk/request_cookies.h"
 #include "platform/gtk/web_extension/bridge_messages.h"
@@ -131,7 +130,7 @@ void GtkWebView::loadRequest(const UrlRequest& request) {
     std::string cookieHeader;
     HeaderList others;
     for (const auto& [name, value] : request.headers) {
-        if (strcasecmp(name.c_str(), "Cookie") != 0) {
+        if (!equalsIgnoringAsciiCase(name, "Cookie")) {
             others.emplace_back(name, value);
             continue;
         }
