@@ -4,7 +4,7 @@
 
 #include <openssl/evp.h>
 
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace core {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "core/white_space.h"
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace core {
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/app_settings.h"
-#include "platform/ascii_text.h"
-#include "platform/launch_context.h"
+#include "platform/base/ascii_text.h"
+#include "platform/launch/launch_context.h"
 
 namespace {
 

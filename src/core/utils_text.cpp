@@ -7,7 +7,7 @@
 #include "core/utf16.h"
 #include "core/utf8.h"
 #include "core/utils.h"
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 std::string Utils::urlEncodedString(const std::optional<std::string>& text) {
     // A missing stored value (no login cookie yet) still forms the request or the script, as "(null)".

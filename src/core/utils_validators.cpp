@@ -7,7 +7,7 @@
 #include "core/utf8.h"
 #include "core/utils.h"
 #include "core/white_space.h"
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace {
 

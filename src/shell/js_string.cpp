@@ -1,7 +1,7 @@
 #include "shell/js_string.h"
 
 #include "core/utf8.h"
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace shell {
 

@@ -1,6 +1,6 @@
 #include "shell/page_origin.h"
 
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace shell {
 

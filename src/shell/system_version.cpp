@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace shell {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data_cipher.h"
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace {
 

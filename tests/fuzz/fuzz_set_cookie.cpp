@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ascii_text.h"
-#include "platform/cookie_date.h"
-#include "platform/http_cookie.h"
+#include "platform/base/ascii_text.h"
+#include "platform/net/cookie_date.h"
+#include "platform/net/http_cookie.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace maker {
 

@@ -1,6 +1,6 @@
 #include "maker/recorded_request.h"
 
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace maker {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ascii_text.h"
+#include "platform/base/ascii_text.h"
 
 namespace {
 

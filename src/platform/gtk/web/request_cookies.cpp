@@ -1,0 +1,47 @@
+#include "platform/gtk/web/request_cookies.h"
+
+#include <string_view>
+
+#include "platform/base/ascii_text.h"
+
+namespace platform::gtk {
+
+namespace {
+
+// The domain the cookies go to: the configured cookie domain when the host lies under it.
+std::string cookieDomainFor(const std::string& host, const std::string& cookieDomain) {
+    std::string domain = asciiLower(cookieDomain);
+    std::string bare = domain.starts_with('.') ? domain.substr(1) : domain;
+    if (bare.empty()) return host;
+    if (host == bare || host.ends_with("." + bare)) return "." + bare;
+    return host;
+}
+
+}  // namespace
+
+std::vector<HttpCookie> cookiesForRequest(const std::string& cookieHeader, const std::string& requestUrl,
+                                          const std::string& cookieDomain) {
+    std::vector<HttpCookie> cookies;
+    std::string host = urlHost(requestUrl);
+    if (host.empty()) return cookies;
+    std::string domain = cookieDomainFor(host, cookieDomain);
+    std::string_view rest = cookieHeader;
+    while (!rest.empty()) {
+        std::size_t end = rest.find(';');
+        std::string_view pair = trimAsciiSpace(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) continue;
+        std::string_view name = trimAsciiSpace(pair.substr(0, equals));
+        if (name.empty()) continue;
+        HttpCookie cookie;
+        cookie.name = std::string(name);
+        cookie.value = std::string(trimAsciiSpace(pair.substr(equals + 1)));
+        cookie.domain = domain;
+        cookie.path = std::string("/");  // assigning the literal trips a false GCC 12 overflow warning
+        cookies.push_back(std::move(cookie));
+    }
+    return cookies;
+}
+
+}  // namespace platform::gtk

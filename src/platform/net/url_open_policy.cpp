@@ -1,0 +1,28 @@
+#include "platform/net/url_open_policy.h"
+
+#include <algorithm>
+
+#include "platform/base/ascii_text.h"
+
+namespace platform {
+
+std::optional<std::string> urlScheme(std::string_view url) {
+    std::size_t colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+    std::string_view scheme = url.substr(0, colon);
+    if (!isAsciiAlpha(scheme[0])) return std::nullopt;
+    for (char c : scheme)
+        if (!isAsciiAlphanumeric(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
+    return asciiLower(scheme);
+}
+
+bool mayOpenExternally(std::string_view url, const std::vector<std::string>& allowedSchemes) {
+    static constexpr std::string_view kNever[] = {"about", "data", "blob", "javascript", "file"};
+    auto scheme = urlScheme(url);
+    if (!scheme) return false;
+    if (std::find(std::begin(kNever), std::end(kNever), *scheme) != std::end(kNever)) return false;
+    return std::any_of(allowedSchemes.begin(), allowedSchemes.end(),
+                       [&](const std::string& allowed) { return asciiLower(allowed) == *scheme; });
+}
+
+}  // namespace platform
