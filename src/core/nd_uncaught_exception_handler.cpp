@@ -7,6 +7,7 @@
 #include "core/app_settings.h"
 #include "core/null_text.h"
 #include "core/utils.h"
+#include "platform/base/ascii_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/launch/launch_context.h"
 
@@ -37,21 +38,7 @@ void writeReport(const platform::Exception& exception) {
 // The fixed parts of the mail address: every byte that may not stand unencoded in a URL (the
 // Chinese text, "<", ">", ...) is percent-encoded; the URL's own delimiters stay.
 std::string encodedFixedPart(std::string_view text) {
-    static constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=";
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
-        if (alphanumeric || kAllowed.find(c) != std::string_view::npos) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        }
-    }
-    return out;
+    return platform::percentEncode(text, platform::kUnreservedAndReservedMarks);
 }
 
 std::string reportMailUrl(const platform::Exception& exception) {

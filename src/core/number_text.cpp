@@ -8,11 +8,10 @@
 #include <system_error>
 
 #include "core/white_space.h"
+#include "platform/base/ascii_text.h"
 
 namespace core {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Consumes an optional sign; returns true for "-".
 bool takeSign(std::string_view& text) {
@@ -34,7 +33,7 @@ DecimalPrefix leadingDecimal(std::string_view text) {
     long long magnitude = 0;  // decimal exponent of the first significant digit, roughly
     bool seenSignificant = false;
     bool anyDigit = false;
-    while (pos < text.size() && isDigit(text[pos])) {
+    while (pos < text.size() && platform::isAsciiDigit(text[pos])) {
         if (text[pos] != '0') seenSignificant = true;
         if (seenSignificant) ++magnitude;
         anyDigit = true;
@@ -42,7 +41,7 @@ DecimalPrefix leadingDecimal(std::string_view text) {
     }
     if (pos < text.size() && text[pos] == '.') {
         std::size_t fraction = pos + 1;
-        while (fraction < text.size() && isDigit(text[fraction])) {
+        while (fraction < text.size() && platform::isAsciiDigit(text[fraction])) {
             if (!seenSignificant) {
                 if (text[fraction] != '0') {
                     seenSignificant = true;
@@ -62,7 +61,7 @@ DecimalPrefix leadingDecimal(std::string_view text) {
         const bool negative = takeSign(exponent);
         std::size_t digits = 0;
         long long value = 0;
-        while (digits < exponent.size() && isDigit(exponent[digits])) {
+        while (digits < exponent.size() && platform::isAsciiDigit(exponent[digits])) {
             value = std::min(value * 10 + (exponent[digits] - '0'), 1'000'000'000LL);
             ++digits;
         }
@@ -100,7 +99,7 @@ long long longLongValue(std::string_view text) {
     const unsigned long long limit = negative ? kLimit + 1 : kLimit;
     unsigned long long value = 0;
     for (const char c : text) {
-        if (!isDigit(c)) break;
+        if (!platform::isAsciiDigit(c)) break;
         const auto digit = static_cast<unsigned long long>(c - '0');
         value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
     }

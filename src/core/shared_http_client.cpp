@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/app_settings.h"
+#include "platform/base/ascii_text.h"
 #include "platform/launch/launch_context.h"
 
 namespace {
@@ -14,9 +15,8 @@ bool hasScheme(const std::string& url) {
     if (colon == std::string::npos || colon == 0) return false;
     for (std::size_t i = 0; i < colon; ++i) {
         const char c = url[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && !(i > 0 && other)) return false;
+        const bool other = platform::isAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+        if (!platform::isAsciiAlpha(c) && !(i > 0 && other)) return false;
     }
     return true;
 }

@@ -11,14 +11,7 @@ Utf8Step decodeUtf8At(std::string_view text, std::size_t pos) {
     return {character.codePoint, character.byteLength, !character.broken};
 }
 
-bool isValidUtf8(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Step step = decodeUtf8At(text, pos);
-        if (!step.valid) return false;
-        pos += step.length;
-    }
-    return true;
-}
+bool isValidUtf8(std::string_view text) { return platform::utf16::isWellFormed(text); }
 
 std::optional<std::u32string> decodeUtf8(std::string_view text) {
     std::u32string codePoints;

@@ -1,9 +1,9 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string_view>
 
 #include "core/utils.h"
+#include "platform/base/ascii_text.h"
 #include "platform/net/http_transport.h"
 #include "platform/views/image.h"
 #include "platform/launch/launch_context.h"
@@ -23,11 +23,7 @@ std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
     return std::uint32_t{bigEndian16(bytes, at)} << 16 | bigEndian16(bytes, at + 2);
 }
 
-bool isRangeHeader(const std::string& name) {
-    return name.size() == 5 && std::equal(name.begin(), name.end(), "range", [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
-}
+bool isRangeHeader(const std::string& name) { return platform::equalsIgnoringAsciiCase(name, "Range"); }
 
 // Asks for a byte range of the file (replacing any range the request had); the status and any
 // error are not looked at, only the body.

@@ -7,58 +7,20 @@
 #include "core/utf16.h"
 #include "core/utf8.h"
 #include "core/utils.h"
-
-namespace {
-
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "platform/base/ascii_text.h"
 
 std::string Utils::urlEncodedString(const std::optional<std::string>& text) {
     // A missing stored value (no login cookie yet) still forms the request or the script, as "(null)".
     if (!text) return core::textOrNull(text);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text->size() * 3);
-    for (const char c : *text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isUnreserved(byte)) {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0F]);
-        }
-    }
-    return out;
+    return platform::percentEncode(*text);
 }
 
 // A "%" that is not followed by two hex digits is kept as it stands: cookie values from servers are
 // not always clean, and dropping the whole value for one stray "%" would lose the login.
 std::optional<std::string> Utils::decodeString(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    const std::string& in = *text;
-    std::string out;
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == '%' && i + 2 < in.size() && hexValue(in[i + 1]) >= 0 && hexValue(in[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(in[i + 1]) * 16 + hexValue(in[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(in[i]);
-        }
-    }
-    if (!core::isValidUtf8(out)) return std::nullopt;
+    std::optional<std::string> out = platform::percentDecode(*text, {.keepStrayPercent = true});
+    if (!out || !core::isValidUtf8(*out)) return std::nullopt;
     return out;
 }
 

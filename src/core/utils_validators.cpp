@@ -7,12 +7,9 @@
 #include "core/utf8.h"
 #include "core/utils.h"
 #include "core/white_space.h"
+#include "platform/base/ascii_text.h"
 
 namespace {
-
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isAsciiAlnum(char c) { return isAsciiDigit(c) || isAsciiLetter(c); }
 
 template <typename Predicate>
 bool allOf(std::string_view text, Predicate predicate) {
@@ -24,7 +21,7 @@ bool allOf(std::string_view text, Predicate predicate) {
 
 // "^[A-Za-z0-9]{min,max}+$"
 bool isAlnumRun(const std::optional<std::string>& text, std::size_t min, std::size_t max) {
-    return text && text->size() >= min && text->size() <= max && allOf(*text, isAsciiAlnum);
+    return text && text->size() >= min && text->size() <= max && allOf(*text, platform::isAsciiAlphanumeric);
 }
 
 bool textIsEmpty(std::string_view text) {
@@ -51,7 +48,7 @@ bool Utils::isValidatePassword(const std::optional<std::string>& text) { return 
 
 // "1", then 3x, 5x (x not 4) or 8x, then eight digits.
 bool Utils::isValidateMobile(const std::optional<std::string>& text) {
-    if (!text || text->size() != 11 || !allOf(*text, isAsciiDigit)) return false;
+    if (!text || text->size() != 11 || !allOf(*text, platform::isAsciiDigit)) return false;
     const std::string& number = *text;
     if (number[0] != '1') return false;
     switch (number[1]) {
@@ -67,7 +64,7 @@ bool Utils::isValidateMobile(const std::optional<std::string>& text) {
 
 // "[1-9][0-9]{4,}"
 bool Utils::isValidateQQ(const std::optional<std::string>& text) {
-    return text && text->size() >= 5 && (*text)[0] != '0' && allOf(*text, isAsciiDigit);
+    return text && text->size() >= 5 && (*text)[0] != '0' && allOf(*text, platform::isAsciiDigit);
 }
 
 // "[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4}". Neither part may hold "@", and the top-level part
@@ -80,15 +77,15 @@ bool Utils::isValidateEmail(const std::optional<std::string>& text) {
     const std::string_view local = address.substr(0, at);
     const std::string_view domain = address.substr(at + 1);
     const bool localOk = allOf(local, [](char c) {
-        return isAsciiAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+        return platform::isAsciiAlphanumeric(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
     });
     if (!localOk) return false;
     const std::size_t dot = domain.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
     const std::string_view host = domain.substr(0, dot);
     const std::string_view top = domain.substr(dot + 1);
-    return allOf(host, [](char c) { return isAsciiAlnum(c) || c == '.' || c == '-'; }) && top.size() >= 2 &&
-           top.size() <= 4 && allOf(top, isAsciiLetter);
+    const bool hostOk = allOf(host, [](char c) { return platform::isAsciiAlphanumeric(c) || c == '.' || c == '-'; });
+    return hostOk && top.size() >= 2 && top.size() <= 4 && allOf(top, platform::isAsciiAlpha);
 }
 
 // "^[一-龥]{2,8}$": two to eight ideographs U+4E00..U+9FA5.

@@ -1,15 +1,16 @@
 #include "shell/js_string.h"
 
 #include "core/utf8.h"
+#include "platform/base/ascii_text.h"
 
 namespace shell {
 
 namespace {
 
+// "\uXXXX": every character escaped here lies below U+10000, so two bytes hold it.
 void appendUnicodeEscape(std::string& out, char32_t codePoint) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(codePoint >> shift) & 0xF]);
+    const char units[] = {static_cast<char>(codePoint >> 8), static_cast<char>(codePoint & 0xFF)};
+    out += "\\u" + platform::hexUpper(std::string_view(units, 2));
 }
 
 }  // namespace

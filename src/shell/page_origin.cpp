@@ -1,19 +1,14 @@
 #include "shell/page_origin.h"
 
+#include "platform/base/ascii_text.h"
+
 namespace shell {
 
 namespace {
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 bool allDigits(std::string_view text) {
     for (char c : text)
-        if (c < '0' || c > '9') return false;
+        if (!platform::isAsciiDigit(c)) return false;
     return true;
 }
 
@@ -23,7 +18,7 @@ std::optional<WebOrigin> parseWebOrigin(std::string_view text) {
     const std::size_t schemeEnd = text.find("://");
     if (schemeEnd == std::string_view::npos) return std::nullopt;
     WebOrigin origin;
-    origin.scheme = lowerAscii(text.substr(0, schemeEnd));
+    origin.scheme = platform::asciiLower(text.substr(0, schemeEnd));
     if (origin.scheme != "http" && origin.scheme != "https") return std::nullopt;
 
     std::string_view authority = text.substr(schemeEnd + 3);
@@ -35,7 +30,7 @@ std::optional<WebOrigin> parseWebOrigin(std::string_view text) {
     if (!authority.empty() && authority.front() == '[') {
         const std::size_t close = authority.find(']');
         if (close == std::string_view::npos) return std::nullopt;
-        origin.host = lowerAscii(authority.substr(1, close - 1));
+        origin.host = platform::asciiLower(authority.substr(1, close - 1));
         std::string_view rest = authority.substr(close + 1);
         if (!rest.empty()) {
             if (rest.front() != ':') return std::nullopt;
@@ -43,7 +38,7 @@ std::optional<WebOrigin> parseWebOrigin(std::string_view text) {
         }
     } else {
         const std::size_t colon = authority.find(':');
-        origin.host = lowerAscii(authority.substr(0, colon));
+        origin.host = platform::asciiLower(authority.substr(0, colon));
         if (colon != std::string_view::npos) port = authority.substr(colon + 1);
     }
     if (origin.host.empty() || !allDigits(port)) return std::nullopt;
@@ -57,8 +52,8 @@ std::optional<WebOrigin> parseWebOrigin(std::string_view text) {
 bool isHostUnderDomain(std::string_view host, std::string_view cookieDomain) {
     if (cookieDomain.starts_with('.')) cookieDomain.remove_prefix(1);
     if (cookieDomain.empty() || host.empty()) return false;
-    const std::string domain = lowerAscii(cookieDomain);
-    const std::string name = lowerAscii(host);
+    const std::string domain = platform::asciiLower(cookieDomain);
+    const std::string name = platform::asciiLower(host);
     if (name == domain) return true;
     return name.size() > domain.size() && name.ends_with(domain) && name[name.size() - domain.size() - 1] == '.';
 }

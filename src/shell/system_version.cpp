@@ -2,16 +2,16 @@
 
 #include <cstddef>
 
+#include "platform/base/ascii_text.h"
+
 namespace shell {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The run of digits at `i`, without its leading zeros; `i` moves past the run.
 std::string_view digitRun(std::string_view text, std::size_t& i) {
     std::size_t start = i;
-    while (i < text.size() && isDigit(text[i])) ++i;
+    while (i < text.size() && platform::isAsciiDigit(text[i])) ++i;
     std::string_view run = text.substr(start, i - start);
     while (run.size() > 1 && run.front() == '0') run.remove_prefix(1);
     return run;
@@ -22,7 +22,7 @@ std::string_view digitRun(std::string_view text, std::size_t& i) {
 int compareNumerically(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
+        if (platform::isAsciiDigit(a[i]) && platform::isAsciiDigit(b[j])) {
             // Values of any length: the longer run (without leading zeros) is larger, else digit order.
             std::string_view x = digitRun(a, i), y = digitRun(b, j);
             if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;

@@ -4,18 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/data_cipher.h"
+#include "platform/base/ascii_text.h"
 
 namespace {
-
-std::string hex(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char byte : bytes) {
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 0xF];
-    }
-    return out;
-}
 
 std::string unhex(const std::string& text) {
     std::string out;
@@ -35,7 +26,7 @@ TEST(DataCipher, MatchesOpenSslEncAes128Ecb) {
     for (const Case& c : cases) {
         const auto enciphered = core::aes256_encrypt(c.plain, c.key);
         ASSERT_TRUE(enciphered) << c.plain;
-        EXPECT_EQ(hex(*enciphered), c.cipherHex) << c.plain;
+        EXPECT_EQ(platform::hexLower(*enciphered), c.cipherHex) << c.plain;
         EXPECT_EQ(core::aes256_decrypt(unhex(c.cipherHex), c.key), c.plain);
     }
 }

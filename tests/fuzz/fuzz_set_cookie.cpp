@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/ascii_text.h"
 #include "platform/net/cookie_date.h"
 #include "platform/net/http_cookie.h"
 
@@ -20,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto cookie = platform::parseSetCookie(header, url, 1'000'000'000)) {
         if (cookie->name.empty() || host.empty()) std::abort();
         if (cookie->path.empty() || cookie->path.front() != '/') std::abort();
-        for (char c : cookie->domain)
-            if (c >= 'A' && c <= 'Z') std::abort();
+        if (platform::asciiLower(cookie->domain) != cookie->domain) std::abort();
         // A host-only cookie belongs to the host; a Domain cookie to a domain the host lies in.
         const std::string& domain = cookie->domain;
         if (domain.front() == '.') {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/ascii_text.h"
+
 namespace maker {
 
 namespace {
@@ -15,41 +17,12 @@ namespace {
 constexpr auto kLoginLifetime = std::chrono::hours(24 * 30);
 const char* const kOpenTypes[] = {"wx", "qq", "sina"};
 
-std::string hexOf(const unsigned char* bytes, std::size_t size) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (std::size_t i = 0; i < size; ++i) {
-        hex += digits[bytes[i] >> 4];
-        hex += digits[bytes[i] & 0x0f];
-    }
-    return hex;
-}
-
 std::string base64(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                         reinterpret_cast<const unsigned char*>(bytes.data()),
                                         static_cast<int>(bytes.size()));
     out.resize(written < 0 ? 0 : static_cast<std::size_t>(written));
-    return out;
-}
-
-// Every byte but ASCII letters, digits and "-._~" as %XX, the way the server writes cookie values.
-std::string percentEncoded(std::string_view text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 0x0f];
-        }
-    }
     return out;
 }
 
@@ -80,7 +53,7 @@ std::string md5Hex(std::string_view bytes) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int size = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_md5(), nullptr);
-    return hexOf(digest.data(), size);
+    return platform::hexLower(std::string_view(reinterpret_cast<const char*>(digest.data()), size));
 }
 
 Reply refusal(const std::string& info) { return Reply::json({{"status", 0}, {"info", info}}); }
@@ -174,11 +147,12 @@ Reply AccountServer::loggedIn(const std::string& name, bool socialIdentity) {
         "; expires=" + httpDate(std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::seconds>(kLoginLifetime));
 
     Reply reply = Reply::json({{"status", 1}, {"info", "登录成功"}, {"data", {{"uid", uid}, {"username", name}}}});
-    reply.setCookie("sns_auth=" + percentEncoded(auth) + expires + scope)
+    // The server writes cookie values with every byte but ASCII letters, digits and "-._~" as %XX.
+    reply.setCookie("sns_auth=" + platform::percentEncode(auth) + expires + scope)
         .setCookie("sns_uid=" + std::to_string(uid) + scope)
-        .setCookie("sns_user=" + percentEncoded(name) + scope)
-        .setCookie("sns_syninfo=" + percentEncoded(syninfo) + scope)
-        .setCookie("sns_nickname=" + percentEncoded(nickname) + scope);
+        .setCookie("sns_user=" + platform::percentEncode(name) + scope)
+        .setCookie("sns_syninfo=" + platform::percentEncode(syninfo) + scope)
+        .setCookie("sns_nickname=" + platform::percentEncode(nickname) + scope);
     return reply;
 }
 

@@ -31,6 +31,15 @@ std::vector<Character> characters(std::string_view utf8) {
     return out;
 }
 
+bool isWellFormed(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Character c = characterAt(utf8, pos);
+        if (c.broken) return false;
+        pos += c.byteLength;
+    }
+    return true;
+}
+
 std::size_t length(std::string_view utf8) {
     std::size_t units = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {

@@ -23,6 +23,9 @@ Character characterAt(std::string_view utf8, std::size_t pos);
 // The characters of a UTF-8 text, in order.
 std::vector<Character> characters(std::string_view utf8);
 
+// Whether the UTF-8 text has no broken byte.
+bool isWellFormed(std::string_view utf8);
+
 std::size_t length(std::string_view utf8);
 
 // The byte offset of the character boundary at or before `units`; never inside a surrogate pair or a

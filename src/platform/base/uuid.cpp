@@ -5,6 +5,8 @@
 
 #include <openssl/rand.h>
 
+#include "platform/base/ascii_text.h"
+
 namespace platform {
 
 std::string makeUuidString() {
@@ -13,15 +15,9 @@ std::string makeUuidString() {
         throw std::runtime_error("the random generator is not seeded");
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);  // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(36);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += kHex[bytes[i] >> 4];
-        text += kHex[bytes[i] & 0x0f];
-    }
-    return text;
+    const std::string hex = hexUpper(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) + '-' +
+           hex.substr(20);
 }
 
 }  // namespace platform

@@ -1,17 +1,11 @@
 #include "platform/headless/headless_reachability.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
-namespace platform::headless {
+#include "platform/base/ascii_text.h"
 
-namespace {
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-}  // namespace
+namespace platform::headless {
 
 std::unique_ptr<Reachability> ReachabilityHub::make(const std::string& host) {
     std::uint64_t id;
@@ -21,7 +15,7 @@ std::unique_ptr<Reachability> ReachabilityHub::make(const std::string& host) {
     }
     auto monitor = std::make_unique<HeadlessReachability>(host, shared_from_this(), id);
     std::lock_guard lock(mutex_);
-    entries_.emplace(id, Entry{monitor.get(), lower(host)});
+    entries_.emplace(id, Entry{monitor.get(), asciiLower(host)});
     return monitor;
 }
 
@@ -34,7 +28,7 @@ std::size_t ReachabilityHub::fireChange(const std::string& host) {
     std::vector<std::uint64_t> targets;
     {
         std::lock_guard lock(mutex_);
-        std::string wanted = lower(host);
+        std::string wanted = asciiLower(host);
         for (const auto& [id, entry] : entries_)
             if (entry.host == wanted && entry.monitor->started()) targets.push_back(id);
     }
@@ -60,7 +54,7 @@ std::size_t ReachabilityHub::fireChange(const std::string& host) {
 
 std::size_t ReachabilityHub::monitors(const std::string& host, bool startedOnly) const {
     std::lock_guard lock(mutex_);
-    std::string wanted = lower(host);
+    std::string wanted = asciiLower(host);
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& item) {
         return item.second.host == wanted && (!startedOnly || item.second.monitor->started());
     }));

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/base/ascii_text.h"
+
 namespace platform {
 
 namespace {
@@ -16,19 +18,17 @@ bool isDelimiter(unsigned char c) {
            (c >= 0x7B && c <= 0x7E);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Reads minDigits..maxDigits digits at `pos`; the digits must not be followed by another digit.
 bool readNumber(std::string_view token, std::size_t& pos, int minDigits, int maxDigits, int& value) {
     int count = 0;
     value = 0;
-    while (pos < token.size() && isDigit(token[pos]) && count < maxDigits) {
+    while (pos < token.size() && isAsciiDigit(token[pos]) && count < maxDigits) {
         value = value * 10 + (token[pos] - '0');
         ++pos;
         ++count;
     }
     if (count < minDigits) return false;
-    return pos == token.size() || !isDigit(token[pos]);
+    return pos == token.size() || !isAsciiDigit(token[pos]);
 }
 
 bool readTime(std::string_view token, int& hour, int& minute, int& second) {
@@ -42,13 +42,9 @@ bool readMonth(std::string_view token, int& month) {
     static constexpr std::array<std::string_view, 12> names = {"jan", "feb", "mar", "apr", "may", "jun",
                                                                "jul", "aug", "sep", "oct", "nov", "dec"};
     if (token.size() < 3) return false;
-    char prefix[3];
-    for (int i = 0; i < 3; ++i) {
-        char c = token[static_cast<std::size_t>(i)];
-        prefix[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    const std::string prefix = asciiLower(token.substr(0, 3));
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (std::string_view(prefix, 3) == names[i]) {
+        if (prefix == names[i]) {
             month = static_cast<int>(i) + 1;
             return true;
         }

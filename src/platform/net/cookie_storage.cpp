@@ -1,8 +1,9 @@
 #include "platform/net/cookie_storage.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "platform/base/ascii_text.h"
 
 namespace platform {
 
@@ -33,17 +34,11 @@ std::optional<std::string> textProperty(const nlohmann::json& properties, const 
     return found->get<std::string>();
 }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 bool truthy(const nlohmann::json& value) {
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_number()) return value != 0;
     if (value.is_string()) {
-        std::string text = lowerCase(value.get<std::string>());
+        std::string text = asciiLower(value.get<std::string>());
         return text == "true" || text == "yes" || text == "1";
     }
     return false;
@@ -81,7 +76,7 @@ std::optional<HttpCookie> cookieFromProperties(const nlohmann::json& properties)
     cookie.name = *name;
     cookie.value = *value;
     if (auto domain = textProperty(properties, "Domain"); domain && !domain->empty())
-        cookie.domain = lowerCase(*domain);
+        cookie.domain = asciiLower(*domain);
     else if (auto origin = textProperty(properties, "OriginURL"))
         cookie.domain = urlHost(*origin);
     if (cookie.domain.empty() || !validValue(cookie.domain)) return std::nullopt;

@@ -5,37 +5,25 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/base/ascii_text.h"
+
 namespace platform {
 
 namespace {
 
 constexpr double defaultTimeoutSeconds = 60;
 
-std::string_view trim(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
+// Header lines come with their CR LF.
+std::string_view trimHeaderText(std::string_view text) { return trimAsciiSpace(text, kSpaceTabAndLineEnds); }
 
 // A header name is an RFC 9110 token; anything else (":" or a line break above all) would let the
 // caller's text add headers or end the head of the request.
 bool isHeaderName(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool tokenChar = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                               std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-        if (!tokenChar || byte >= 0x80) return false;
+        const bool tokenChar =
+            isAsciiAlphanumeric(c) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+        if (!tokenChar) return false;
     }
     return true;
 }
@@ -222,7 +210,7 @@ bool CurlTransfer::readStatusLine(const std::string& line) {
     if (space == std::string::npos || line.size() < space + 4) return false;
     long status = 0;
     for (std::size_t i = space + 1; i < space + 4; ++i) {
-        if (line[i] < '0' || line[i] > '9') return false;
+        if (!isAsciiDigit(line[i])) return false;
         status = status * 10 + (line[i] - '0');
     }
     response_.status = status;
@@ -240,7 +228,7 @@ void CurlTransfer::readHeaderLine(std::string line) {
     }
     if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
         // Obsolete line folding continues the previous header.
-        const std::string_view more = trim(line);
+        const std::string_view more = trimHeaderText(line);
         std::string* previous = nullptr;
         if (lastHeader_ == LastHeader::Cookie) previous = &response.setCookies.back();
         if (lastHeader_ == LastHeader::Other) previous = &response.headers.back().second;
@@ -250,9 +238,9 @@ void CurlTransfer::readHeaderLine(std::string line) {
     lastHeader_ = LastHeader::None;
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) return;  // the blank line that ends the head, or junk
-    std::string name(trim(std::string_view(line).substr(0, colon)));
-    std::string value(trim(std::string_view(line).substr(colon + 1)));
-    if (equalsIgnoringCase(name, "Set-Cookie")) {
+    std::string name(trimHeaderText(std::string_view(line).substr(0, colon)));
+    std::string value(trimHeaderText(std::string_view(line).substr(colon + 1)));
+    if (equalsIgnoringAsciiCase(name, "Set-Cookie")) {
         response.setCookies.push_back(std::move(value));
         lastHeader_ = LastHeader::Cookie;
     } else {

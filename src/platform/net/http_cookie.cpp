@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/base/ascii_text.h"
 #include "platform/net/cookie_date.h"
 
 namespace platform {
@@ -12,22 +13,6 @@ namespace {
 
 // Cookie handling follows RFC 6265, section 5 (what a user agent does), minus the public-suffix
 // list: the Domain attribute must domain-match the host that answered, nothing more.
-
-std::string_view trim(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) { return lowerAscii(a) == lowerAscii(b); }
 
 // Control characters would break the Cookie header or a document.cookie script built later.
 bool hasControlCharacter(std::string_view text, bool allowTab) {
@@ -58,9 +43,9 @@ UrlParts splitUrl(std::string_view url) {
     if (!authority.empty() && authority.front() == '[') {
         const std::size_t close = authority.find(']');
         if (close == std::string_view::npos) return parts;
-        parts.host = lowerAscii(authority.substr(1, close - 1));
+        parts.host = asciiLower(authority.substr(1, close - 1));
     } else {
-        parts.host = lowerAscii(authority.substr(0, authority.find(':')));
+        parts.host = asciiLower(authority.substr(0, authority.find(':')));
     }
     return parts;
 }
@@ -68,7 +53,7 @@ UrlParts splitUrl(std::string_view url) {
 bool isIpAddress(std::string_view host) {
     if (host.find(':') != std::string_view::npos) return true;
     for (char c : host)
-        if (!((c >= '0' && c <= '9') || c == '.')) return false;
+        if (!(isAsciiDigit(c) || c == '.')) return false;
     return !host.empty();
 }
 
@@ -128,8 +113,8 @@ std::optional<HttpCookie> parseSetCookie(const std::string& header, const std::s
     if (equals == std::string_view::npos) return std::nullopt;
 
     HttpCookie cookie;
-    cookie.name = std::string(trim(pair.substr(0, equals)));
-    cookie.value = std::string(trim(pair.substr(equals + 1)));
+    cookie.name = std::string(trimAsciiSpace(pair.substr(0, equals)));
+    cookie.value = std::string(trimAsciiSpace(pair.substr(equals + 1)));
     if (cookie.name.empty() || hasControlCharacter(cookie.name, false) || hasControlCharacter(cookie.value, true))
         return std::nullopt;
 
@@ -144,23 +129,24 @@ std::optional<HttpCookie> parseSetCookie(const std::string& header, const std::s
         attributes = end == std::string_view::npos ? std::string_view() : attributes.substr(end + 1);
 
         const std::size_t eq = attribute.find('=');
-        const std::string_view key = trim(attribute.substr(0, eq));
-        const std::string_view value = eq == std::string_view::npos ? std::string_view() : trim(attribute.substr(eq + 1));
+        const std::string_view key = trimAsciiSpace(attribute.substr(0, eq));
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view() : trimAsciiSpace(attribute.substr(eq + 1));
         // The last of each attribute wins; an empty or unreadable value leaves the attribute out.
-        if (equalsIgnoringCase(key, "expires")) {
+        if (equalsIgnoringAsciiCase(key, "expires")) {
             if (auto date = parseCookieDate(value)) expires = date;
-        } else if (equalsIgnoringCase(key, "max-age")) {
+        } else if (equalsIgnoringAsciiCase(key, "max-age")) {
             if (auto seconds = parseMaxAge(value)) maxAge = seconds;
-        } else if (equalsIgnoringCase(key, "domain")) {
+        } else if (equalsIgnoringAsciiCase(key, "domain")) {
             std::string_view domain = value;
             if (!domain.empty() && domain.front() == '.') domain.remove_prefix(1);
-            if (!domain.empty()) domainAttribute = lowerAscii(domain);
-        } else if (equalsIgnoringCase(key, "path")) {
+            if (!domain.empty()) domainAttribute = asciiLower(domain);
+        } else if (equalsIgnoringAsciiCase(key, "path")) {
             if (!value.empty() && value.front() == '/') pathAttribute = std::string(value);
             else pathAttribute.reset();
-        } else if (equalsIgnoringCase(key, "secure")) {
+        } else if (equalsIgnoringAsciiCase(key, "secure")) {
             cookie.secure = true;
-        } else if (equalsIgnoringCase(key, "httponly")) {
+        } else if (equalsIgnoringAsciiCase(key, "httponly")) {
             cookie.httpOnly = true;
         }
     }

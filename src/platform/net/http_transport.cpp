@@ -7,19 +7,14 @@
 
 #include "platform/net/curl_transfer.h"
 #include "platform/runtime/running_launch.h"
+#include "platform/base/ascii_text.h"
 #include "platform/runtime/run_loop.h"
 
 namespace platform {
 
 std::string HttpResponse::header(const std::string& name) const {
-    const auto lower = [](std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    };
-    const std::string wanted = lower(name);
     for (const auto& [key, value] : headers)
-        if (lower(key) == wanted) return value;
+        if (equalsIgnoringAsciiCase(key, name)) return value;
     return {};
 }
 

@@ -1,49 +1,15 @@
 #include "platform/net/url_components.h"
 
-#include <cctype>
+#include "platform/base/ascii_text.h"
 
 namespace platform {
 
 namespace {
 
-bool isUnreserved(unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> percentDecode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        int high = hexValue(text[i + 1]);
-        int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool validScheme(const std::string& scheme) {
-    if (scheme.empty() || !std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
-    for (unsigned char c : scheme)
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+    if (scheme.empty() || !isAsciiAlpha(scheme[0])) return false;
+    for (char c : scheme)
+        if (!isAsciiAlphanumeric(c) && c != '+' && c != '-' && c != '.') return false;
     return true;
 }
 
@@ -62,7 +28,7 @@ std::optional<UrlComponents> parseUrl(const std::string& url) {
     std::size_t schemeEnd = url.find("://");
     if (schemeEnd == std::string::npos) return std::nullopt;
     UrlComponents parts;
-    parts.scheme = lower(url.substr(0, schemeEnd));
+    parts.scheme = asciiLower(url.substr(0, schemeEnd));
     if (!validScheme(parts.scheme)) return std::nullopt;
 
     std::string rest = url.substr(schemeEnd + 3);
@@ -73,7 +39,7 @@ std::optional<UrlComponents> parseUrl(const std::string& url) {
         rest.resize(mark);
     }
     std::size_t slash = rest.find('/');
-    parts.host = lower(rest.substr(0, slash));
+    parts.host = asciiLower(rest.substr(0, slash));
     if (slash != std::string::npos) parts.path = rest.substr(slash);
     if (!percentDecode(parts.path)) return std::nullopt;
 
@@ -91,21 +57,6 @@ std::optional<UrlComponents> parseUrl(const std::string& url) {
         parts.query.emplace_back(std::move(*name), std::move(*value));
     }
     return parts;
-}
-
-std::string percentEncode(const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (isUnreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
 }
 
 std::string formatQuery(const QueryItems& items) {

@@ -27,7 +27,4 @@ std::optional<UrlComponents> parseUrl(const std::string& url);
 // "name=value&..." with every byte but letters, digits and "-._~" percent-encoded.
 std::string formatQuery(const QueryItems& items);
 
-// Percent-encodes every byte but ASCII letters, digits and "-._~".
-std::string percentEncode(const std::string& text);
-
 }  // namespace platform

@@ -18,9 +18,6 @@ std::string makeAppUrl(const std::string& scheme, const std::string& location, c
 // missing or holds anything else.
 std::optional<int> integerItem(const UrlComponents& url, const std::string& name);
 
-// An app's scheme as its answer addresses carry it: ASCII letters in lower case.
-std::string lowerCaseScheme(std::string scheme);
-
 // Query items only for present values.
 void addOptionalItem(QueryItems& items, const std::string& name, const std::optional<std::string>& value);
 

@@ -1,5 +1,6 @@
 #include "platform/social/wechat_sdk.h"
 
+#include "platform/base/ascii_text.h"
 #include "platform/social/social_apps.h"
 #include "platform/social/social_url.h"
 
@@ -39,7 +40,7 @@ bool WeChatSdk::sendReq(const WeChatRequest& request) {
 bool WeChatSdk::handleOpenURL(const std::string& url, WeChatApiDelegate* delegate) {
     if (appId_.empty()) return false;
     std::optional<UrlComponents> parts = parseAppUrl(url);
-    if (!parts || parts->scheme != lowerCaseScheme(appId_) || !parts->path.empty()) return false;
+    if (!parts || parts->scheme != asciiLower(appId_) || !parts->path.empty()) return false;
     std::optional<int> errCode = integerItem(*parts, "errCode");
     if (!errCode) return false;
 
@@ -62,11 +63,11 @@ std::string WeChatSdk::responseUrl(const WeChatResponse& response) const {
         items.emplace_back("errCode", std::to_string(auth->errCode));
         addOptionalItem(items, "code", auth->code);
         addOptionalItem(items, "state", auth->state);
-        return makeAppUrl(lowerCaseScheme(appId_), kAuthLocation, items);
+        return makeAppUrl(asciiLower(appId_), kAuthLocation, items);
     }
     const auto& send = std::get<WeChatSendMessageResponse>(response);
     items.emplace_back("errCode", std::to_string(send.errCode));
-    return makeAppUrl(lowerCaseScheme(appId_), kSendMessageLocation, items);
+    return makeAppUrl(asciiLower(appId_), kSendMessageLocation, items);
 }
 
 }  // namespace platform

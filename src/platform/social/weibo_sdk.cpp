@@ -1,5 +1,6 @@
 #include "platform/social/weibo_sdk.h"
 
+#include "platform/base/ascii_text.h"
 #include "platform/social/social_apps.h"
 #include "platform/social/social_url.h"
 
@@ -35,7 +36,7 @@ bool WeiboSdk::sendRequest(const WeiboRequest& request) {
 bool WeiboSdk::handleOpenURL(const std::string& url, WeiboSdkDelegate* delegate) {
     if (appKey_.empty()) return false;
     std::optional<UrlComponents> parts = parseAppUrl(url);
-    if (!parts || parts->scheme != lowerCaseScheme(scheme()) || parts->host != kResponseLocation || !parts->path.empty())
+    if (!parts || parts->scheme != asciiLower(scheme()) || parts->host != kResponseLocation || !parts->path.empty())
         return false;
     std::optional<int> statusCode = integerItem(*parts, "statusCode");
     if (!statusCode || parts->queryValue("type") != kAuthorizeType) return false;
@@ -52,7 +53,7 @@ std::string WeiboSdk::responseUrl(const WeiboResponse& response) const {
     QueryItems items{{"type", kAuthorizeType}, {"statusCode", std::to_string(authorize.statusCode)}};
     addOptionalItem(items, "userID", authorize.userID);
     addOptionalItem(items, "accessToken", authorize.accessToken);
-    return makeAppUrl(lowerCaseScheme(scheme()), kResponseLocation, items);
+    return makeAppUrl(asciiLower(scheme()), kResponseLocation, items);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "platform/base/ascii_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/runtime/log.h"
 
@@ -36,8 +37,7 @@ std::vector<LaunchImage> parseLaunchImages(const nlohmann::json& value) {
 }
 
 bool parseNumber(std::string_view text, double& out) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    text = trimAsciiSpace(text);
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
@@ -82,9 +82,8 @@ void Bundle::setInfoValue(const std::string& key, nlohmann::json value) {
 }
 
 Size Bundle::sizeFromString(const std::string& text) {
-    std::string_view s(text);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    // Spaces only around the braces; space and tab around each number.
+    std::string_view s = trimAsciiSpace(text, " ");
     if (s.size() < 2 || s.front() != '{' || s.back() != '}') return {};
     s = s.substr(1, s.size() - 2);
     std::size_t comma = s.find(',');

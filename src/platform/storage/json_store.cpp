@@ -1,5 +1,6 @@
 #include "platform/storage/json_store.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <openssl/evp.h>
 
+#include "platform/base/ascii_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/runtime/log.h"
 
@@ -23,13 +25,7 @@ std::string digestOf(const std::string& text) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) return "unknown";
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < 8 && i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
-    }
-    return hex;
+    return hexLower(std::string_view(reinterpret_cast<const char*>(digest.data()), std::min(length, 8u)));
 }
 
 std::string dumpForFile(const nlohmann::json& value, nlohmann::json::error_handler_t onBadUtf8) {

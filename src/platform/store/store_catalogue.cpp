@@ -1,12 +1,12 @@
 #include "platform/store/store_catalogue.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/ascii_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/runtime/log.h"
 
@@ -16,9 +16,8 @@ namespace {
 
 // "6", "0.99": the store's exact notation, which the order report passes on as the amount.
 bool isDecimalText(const std::string& text) {
-    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-    const auto digits = [&](std::string_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(), digit);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), isAsciiDigit);
     };
     const std::size_t point = text.find('.');
     if (point == std::string::npos) return digits(text);

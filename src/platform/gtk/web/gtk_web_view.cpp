@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/base/ascii_text.h"
 #include "platform/gtk/web/gtk_web_view_engine.h"
 #include "platform/gtk/web/request_cookies.h"
 #include "platform/gtk/web/extension/bridge_messages.h"
@@ -131,7 +132,7 @@ void GtkWebView::loadRequest(const UrlRequest& request) {
     std::string cookieHeader;
     HeaderList others;
     for (const auto& [name, value] : request.headers) {
-        if (strcasecmp(name.c_str(), "Cookie") != 0) {
+        if (!equalsIgnoringAsciiCase(name, "Cookie")) {
             others.emplace_back(name, value);
             continue;
         }
