@@ -1,10 +1,11 @@
 // The page's messages to the application: one entry point that checks who sent a message and what
-// it carries, then hands it to its action.
+// it carries, then hands it to its action in the bridge table.
 #include <string>
 
 #include "core/app_settings.h"
 #include "platform/runtime/log.h"
 #include "shell/bridge_body.h"
+#include "shell/bridge_messages.h"
 #include "shell/get_auth_script.h"
 #include "shell/page_origin.h"
 #include "shell/stored_login.h"
@@ -25,29 +26,19 @@ void tarnuVc::didReceiveScriptMessage(platform::WebView& /*webView*/, const plat
         platform::log("bridge: \"" + name + "\" dropped: not sent by the game page's main frame");
         return;
     }
-    if (!shell::bridgeBodyFits(name, message.body)) {
+    // Only the table's names have a handler, so only they arrive.
+    const shell::BridgeMessage* entry = shell::findBridgeMessage(name);
+    if (!entry) return;
+    if (!shell::bridgeBodyFits(entry->body, message.body)) {
         platform::log("bridge: \"" + name + "\" dropped: body of the wrong kind");
         return;
     }
+    entry->action(*this, message.body);
+}
 
-    if (name == "vnLogin") {
-        reWriteLonginfoWithCookie(message.body.get<std::string>());
-    } else if (name == "wxLogin") {
-        click_wx_Login();
-    } else if (name == "qqLogin") {
-        click_qq_Login();
-    } else if (name == "wbLogin") {
-        click_sina_Login();
-    } else if (name == "iosShare") {
-        getharecontent(message.body);
-    } else if (name == "iosPay") {
-        PayOrderSubmit(message.body);
-    } else if (name == "vnLogout") {
-        click_Logout();
-    } else if (name == "ios_getCookie") {
-        // Answered whatever is stored; after a logout the auth field reads "(null)".
-        if (gameWebView)
-            gameWebView->evaluateJavaScript(
-                shell::getAuthScript(shell::storedLoginValue("sns_auth"), shell::storedLoginValue("sns_uid")));
-    }
+void tarnuVc::answerGetCookie() {
+    // Answered whatever is stored; after a logout the auth field reads "(null)".
+    if (gameWebView)
+        gameWebView->evaluateJavaScript(
+            shell::getAuthScript(shell::storedLoginValue("sns_auth"), shell::storedLoginValue("sns_uid")));
 }

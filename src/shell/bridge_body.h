@@ -1,13 +1,16 @@
 #pragma once
-// What the page may post with each bridge message, checked before any action sees it.
-#include <string>
-
-#include <nlohmann/json.hpp>
+// What the page may post with a bridge message, checked before its action sees it.
+#include <nlohmann/json_fwd.hpp>
 
 namespace shell {
 
-// "vnLogin" needs a text (valid UTF-8, so that it can be stored as it stands); "iosShare" and
-// "iosPay" need an object. The other messages do not read their body: anything fits.
-bool bridgeBodyFits(const std::string& name, const nlohmann::json& body);
+// The kind of body a message's action reads.
+enum class BridgeBody {
+    Any,     // not read: anything fits
+    Text,    // a text of valid UTF-8, so that it can be stored as it stands
+    Object,  // a JSON object
+};
+
+bool bridgeBodyFits(BridgeBody kind, const nlohmann::json& body);
 
 }  // namespace shell

@@ -1,5 +1,5 @@
 #pragma once
-// The answer to the page's "ios_getCookie": a call of the page's own getAuth function.
+// The answer to the page's ios_getCookie message: a call of the page's own getAuth function.
 #include <optional>
 #include <string>
 

@@ -3,7 +3,6 @@
 // the QQ login object and the RSA keys, in the order the client has always built them.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/app_settings.h"
 #include "core/config.h"
@@ -12,6 +11,7 @@
 #include "platform/views/keyboard.h"
 #include "platform/launch/launch_context.h"
 #include "platform/views/tap_gesture.h"
+#include "shell/bridge_messages.h"
 #include "shell/system_version.h"
 #include "shell/tarnu_vc.h"
 
@@ -19,10 +19,6 @@ namespace {
 
 // The header strip's colour.
 const platform::Color kHeaderStripColor = platform::Color::rgb255(24, 20, 24);
-
-// Order of removal at tear-down.
-const char* const kHandlersRemovedAtTearDown[] = {"vnLogin", "vnLogout", "wxLogin", "wbLogin",
-                                                  "qqLogin", "iosShare", "iosPay", "ios_getCookie"};
 
 }  // namespace
 
@@ -32,12 +28,6 @@ std::shared_ptr<tarnuVc> tarnuVc::init() {
     std::shared_ptr<tarnuVc> controller(new tarnuVc());
     controller->myInit();
     return controller;
-}
-
-const std::vector<std::string>& tarnuVc::bridgeMessageNames() {
-    static const std::vector<std::string> names = {"vnLogin",  "wxLogin", "wbLogin",  "qqLogin",
-                                                   "iosShare", "iosPay",  "vnLogout", "ios_getCookie"};
-    return names;
 }
 
 void tarnuVc::myInit() {
@@ -73,7 +63,8 @@ void tarnuVc::viewDidLoad() {
     platform::WebViewConfiguration configuration;
     configuration.userScripts.push_back(
         {.source = "", .injection = platform::UserScript::Injection::AtDocumentEnd, .forMainFrameOnly = false});
-    for (const std::string& name : bridgeMessageNames()) configuration.messageHandlers.emplace_back(name, this);
+    for (const shell::BridgeMessage& message : shell::bridgeMessages())
+        configuration.messageHandlers.emplace_back(std::string(message.name), this);
     configuration.ownProcessPool = true;
     gameWebView = launch.makeWebView(platform::Rect(0, strip, screen.width(), screen.height() - strip),
                                      std::move(configuration));
@@ -127,7 +118,8 @@ void tarnuVc::didReceiveMemoryWarning() { ViewController::didReceiveMemoryWarnin
 
 tarnuVc::~tarnuVc() {
     if (gameWebView) {
-        for (const char* name : kHandlersRemovedAtTearDown) gameWebView->removeScriptMessageHandler(name);
+        for (const shell::BridgeMessage* message : shell::bridgeMessagesInRemovalOrder())
+            gameWebView->removeScriptMessageHandler(std::string(message->name));
         // The web view may outlive this controller in the view tree; it must not call back into it.
         gameWebView->setNavigationDelegate(nullptr);
         gameWebView->setUiDelegate(nullptr);

@@ -1,5 +1,5 @@
-// The page's shares ("iosShare"): to a WeChat chat or moments, to QQ, or to Sina Weibo through the
-// system's composer. A share reported done tells the page by running its cnzz().
+// The page's shares (iosShare in the bridge table): to a WeChat chat or moments, to QQ, or to Sina
+// Weibo through the system's composer. A share reported done tells the page by running its cnzz().
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -2,7 +2,7 @@
 // The one root view controller: the game page's web view under a thin header strip, the launch
 // cover, the native login panels over the page, and the delegate of the bridge, the navigation, the
 // page dialogs, the QQ SDK, the purchase and the login fields. Its methods live in one .cpp per
-// concern (src/shell, src/account, src/pay).
+// concern: each group below is labelled with the file under src/ that defines it.
 //
 // Build it with tarnuVc::init(): the whole view set-up runs inside the initialiser, as on the phone.
 #include <cstdint>
@@ -48,30 +48,31 @@ class tarnuVc : public platform::ViewController,
                 public MeDropDownDelegate,
                 public platform::AlertViewDelegate {
 public:
+    // ---- shell/root_view_controller.cpp: construction and the whole view set-up ------------------
     // alloc + init: builds the controller and runs myInit (saved accounts, the view set-up, the QQ
     // login object, the RSA keys).
     static std::shared_ptr<tarnuVc> init();
     ~tarnuVc() override;
-
-    // ---- Construction, web view, user agent, launch cover, header bar (shell/root_view_controller,
-    //      user_agent, launch_cover, header_bar) -------------------------------------------------
     void myInit();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void didReceiveMemoryWarning() override;
+
+    // ---- shell/user_agent.cpp -----------------------------------------------------------------
     void initAgent();
+
+    // ---- shell/launch_cover.cpp ---------------------------------------------------------------
     platform::ImagePtr getTheLaunchImage() const;
     void addBackgroundView();
+
+    // ---- shell/header_bar.cpp -----------------------------------------------------------------
     void loadHeardSubView();
     void setHeaderTitle(const std::optional<std::string>& title);
     void gotoBack();
     void refresh();
     void gotoShare();
 
-    // The eight bridge message names, in the order they are registered.
-    static const std::vector<std::string>& bridgeMessageNames();
-
-    // ---- Navigation policy and page dialogs (shell/navigation_policy, page_dialogs) ---------------
+    // ---- shell/navigation_policy.cpp ----------------------------------------------------------
     void decidePolicyForNavigationAction(platform::WebView& webView, const platform::NavigationAction& action,
                                          std::function<void(platform::NavigationPolicy)> decide) override;
     void decidePolicyForNavigationResponse(platform::WebView& webView, const platform::NavigationResponse& response,
@@ -82,6 +83,8 @@ public:
     void didFailProvisionalNavigation(platform::WebView& webView, const std::string& error) override;
     void didReceiveServerRedirect(platform::WebView& webView) override;
     void webContentProcessDidTerminate(platform::WebView& webView) override;
+
+    // ---- shell/page_dialogs.cpp ---------------------------------------------------------------
     void runJavaScriptAlert(platform::WebView& webView, const std::string& message, const platform::FrameInfo& frame,
                             std::function<void()> done) override;
     void runJavaScriptConfirm(platform::WebView& webView, const std::string& message,
@@ -90,10 +93,12 @@ public:
                                 const std::optional<std::string>& defaultText, const platform::FrameInfo& frame,
                                 std::function<void(std::optional<std::string>)> done) override;
 
-    // ---- JavaScript bridge (shell/bridge) -----------------------------------------------------
+    // ---- shell/bridge.cpp: the page's messages (their table: shell/bridge_messages.h) ----------
     void didReceiveScriptMessage(platform::WebView& webView, const platform::ScriptMessage& message) override;
+    // The page asked for the stored login: its getAuth is called with it.
+    void answerGetCookie();
 
-    // ---- Login cookies and logout (shell/login_cookies) -----------------------------------------
+    // ---- shell/login_cookies.cpp --------------------------------------------------------------
     void checkCookieWithRequest();
     void reWriteLonginfoAppToCookie();
     void reWriteLonginfoWithCookie(const std::string& cookieText);
@@ -104,28 +109,33 @@ public:
     void clearAppWebCookies();
     void gotoLoginView();
 
-    // ---- Sharing (shell/sharing) --------------------------------------------------------------
+    // ---- shell/sharing.cpp --------------------------------------------------------------------
     void getharecontent(const nlohmann::json& body);
     void gotoShareWx(std::int32_t scene);
     void gotoShareQQ();
     void handleSendResult(std::int32_t sendResult);
     void qqShareResponse(const platform::QqShareResponse& response);
+    void onResp(const platform::QqShareResponse& response) override;  // -> qqShareResponse
     void gotoShareWb();
     void shareSuccessed();
+
+    // ---- shell/share_sheet.cpp ----------------------------------------------------------------
     void showShareView();
     void hideShareView();
     void loadShareSubView();
     void gotoShareAction(platform::Control& sender);
-    std::optional<nlohmann::json> tojsonObjectWithdata(const std::string& data);
-    void onResp(const platform::QqShareResponse& response) override;  // -> qqShareResponse
 
-    // ---- Account-server requests (account/) ---------------------------------------------------
+    // ---- shell/json_from_data.cpp -------------------------------------------------------------
+    std::optional<nlohmann::json> tojsonObjectWithdata(const std::string& data);
+
+    // ---- account/account_requests.cpp: the account-server login requests ----------------------
     void historyLogin_click();
     void login_click();
     void reg_click();
     void OpenLogin(const std::optional<std::string>& openid, const std::string& openType,
                    const std::optional<std::string>& token);
-    // Their reply callbacks (account/account_replies): the success steps run on status 1 only.
+
+    // ---- account/account_replies.cpp: their replies; the success steps run on status 1 only ---
     void historyLoginSucceeded(const platform::HttpResponse& reply);
     void loginSucceeded(const platform::HttpResponse& reply, const std::string& userName,
                         const std::string& passwordHash);
@@ -135,7 +145,7 @@ public:
     void requestFailedToast();
     void openLoginFailed(const std::shared_ptr<platform::Hud>& hud);
 
-    // ---- Social login (account/social_login) --------------------------------------------------
+    // ---- account/social_login.cpp -------------------------------------------------------------
     void click_wx_Login();
     void click_qq_Login();
     void click_sina_Login();
@@ -144,18 +154,20 @@ public:
     void loginQqSuccessed();
     void tencentDidLogin() override;  // -> loginQqSuccessed
 
-    // ---- Saved accounts, keychain values, login type (account/saved_accounts) -----------------
+    // ---- account/saved_accounts.cpp: saved accounts, keychain values, login type --------------
     void getHistoryUserInfo();
     void saveHistoryUserInfo(const std::optional<std::string>& name, const std::optional<std::string>& hash);
     std::optional<std::string> getKeyChainVaule(const std::string& key);
     void setKeyChainVaule(const std::optional<std::string>& value, const std::string& key);
     void setLogintype(std::int32_t type);
 
-    // ---- Guest login (account/guest_login, guest_result_panel) ---------------------------------
+    // ---- account/guest_login.cpp --------------------------------------------------------------
     void click_fast_Login();
     // The reply; `storedName` and `storedPwd` are the keychain values the request was made with.
     void guestLoginReplyOk(const platform::HttpResponse& reply, const std::optional<std::string>& storedName,
                            const std::optional<std::string>& storedPwd);
+
+    // ---- account/guest_result_panel.cpp -------------------------------------------------------
     // `pwd` as received: the enciphered Base64 block.
     void gotofastLoginSuccessedView(const std::optional<std::string>& name, const std::optional<std::string>& pwd);
     // Takes the picture of the root view, hands it to `completion`, then saves it to the photo album.
@@ -164,35 +176,42 @@ public:
     void image(const platform::Picture& picture, bool saved);
     void fastLoginSuccessed(platform::Control& sender);
 
-    // ---- SMS code and phone registration (account/mobile_registration_panel, sms_code,
-    //      mobile_registration) -----------------------------------------------------------------
-    void mobileRegView_LayoutSubviews();
+    // ---- account/sms_code.cpp -----------------------------------------------------------------
     void btnVcode_click();
-    void mobile_reg_click();
-    void mobileRegSucceeded(const platform::HttpResponse& reply, const std::string& userName,
-                            const std::string& passwordHash);
-    // The code button's callbacks.
+
+    // ---- account/mobile_registration_panel.cpp: the panel and its code button's callbacks -----
+    void mobileRegView_LayoutSubviews();
     void noTouchHandler(VornCountDownButton& button, long tag);
     void startSmsCountdown(VornCountDownButton& button, long tag);
     std::string smsCountdownTitle(VornCountDownButton& button, std::int32_t second);
     std::string smsCountdownFinished(VornCountDownButton& button, std::int32_t totalSecond);
 
-    // ---- Login panels (account/login_panels) --------------------------------------------------
+    // ---- account/mobile_registration.cpp ------------------------------------------------------
+    void mobile_reg_click();
+    void mobileRegSucceeded(const platform::HttpResponse& reply, const std::string& userName,
+                            const std::string& passwordHash);
+
+    // ---- account/login_start_screen.cpp -------------------------------------------------------
     void loginMainView_Layout();
     void load_loginMainSubViews();
     void hidden_loginMainSubViews();
     void otherLoginMainView_LayoutSubviews();
     void gotoOtherLoginMainView();
+
+    // ---- account/history_login_panel.cpp ------------------------------------------------------
     void historyLoginView_Load();
-    std::shared_ptr<platform::View> baseViewAndHasBackBtn(bool hasBackBtn, bool hasCloseBtn);
-    void setViewFrame();
-    void select_logintype(platform::Control& sender);
-    void right_btn_click(platform::Control& sender);
     void showDropDown();
     void meDropDownDelegateMethod(const std::string& item, const std::string& action) override;
+
+    // ---- account/login_dispatch.cpp -----------------------------------------------------------
+    void select_logintype(platform::Control& sender);
+    void right_btn_click(platform::Control& sender);
     void back(platform::Control& sender);
+
+    // ---- account/panel_builders.cpp: shared by every login panel ------------------------------
+    std::shared_ptr<platform::View> baseViewAndHasBackBtn(bool hasBackBtn, bool hasCloseBtn);
+    void setViewFrame();
     void switchFromView(platform::View& from, platform::View& to);
-    // Panel builders, shared by every login panel (account/panel_builders).
     void creatLabelForBaseView(platform::View& view, const std::string& title, platform::Rect frame);
     void addLine(platform::View& view, double x, double y, double width);
     void creatLabelIconForBaseView(platform::View& view, const std::string& icon);
@@ -204,25 +223,32 @@ public:
     void addCancelBtn(platform::View& view);
     void close(platform::Control& sender);
 
-    // ---- Account and registration forms (account/login_forms) ---------------------------------
-    void vnLoginView_LayoutSubviews();
-    void fastRegView_LayoutSubviews();
+    // ---- account/text_field_dressing.cpp ------------------------------------------------------
     void setTextFieldLeftPadding(platform::TextField& field, double width, const std::string& icon);
+
+    // ---- account/account_login_form.cpp -------------------------------------------------------
+    void vnLoginView_LayoutSubviews();
     void gotoRegView();
     void gotoMobileRegView();
+    // Not registered for any event; kept with the class.
+    void vnLoginView_textFieldDidChange();
+    void setButton(platform::Button& button, bool enabled, platform::Color backgroundColor);
+
+    // ---- account/name_registration_form.cpp ---------------------------------------------------
+    void fastRegView_LayoutSubviews();
     bool checkValidityUserName(const std::string& userName, const std::string& password);
+    // Not registered for any event; kept with the class.
+    void fastRegView_textFieldDidChange();
+
+    // ---- account/keyboard_handling.cpp --------------------------------------------------------
     void keyboardWasShown(const platform::Notification& notification);
     void tapDown();
     bool textFieldShouldReturn(platform::TextField& field) override;
     void textFieldDidEndEditing(platform::TextField& field) override;
     bool shouldChangeCharactersInRange(platform::TextField& field, platform::TextRange range,
                                        const std::string& replacement) override;
-    // Not registered for any event; kept with the class.
-    void vnLoginView_textFieldDidChange();
-    void fastRegView_textFieldDidChange();
-    void setButton(platform::Button& button, bool enabled, platform::Color backgroundColor);
 
-    // ---- Purchase (pay/pay_order_submit) ------------------------------------------------------
+    // ---- pay/pay_order_submit.cpp -------------------------------------------------------------
     void PayOrderSubmit(const nlohmann::json& payInfo);
     void vornPaySuccess(std::int64_t data) override;
     void vornPayError(const nlohmann::json& payErrorInfo) override;
@@ -274,7 +300,7 @@ public:
     std::unique_ptr<HBRSAHandler> handler;
 
 protected:
-    tarnuVc();
+    tarnuVc();  // shell/root_view_controller.cpp
 
 private:
     // Observers this controller added to the launch's notification centre; removed with it, since

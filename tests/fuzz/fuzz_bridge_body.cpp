@@ -10,6 +10,7 @@
 
 #include "core/utf8.h"
 #include "shell/bridge_body.h"
+#include "shell/bridge_messages.h"
 #include "shell/cookie_string.h"
 #include "shell/get_auth_script.h"
 
@@ -21,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const nlohmann::json body = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
 
-    const bool fits = shell::bridgeBodyFits(name, body);
+    // A name outside the table has no handler: nothing reads its body.
+    const shell::BridgeMessage* message = shell::findBridgeMessage(name);
+    const bool fits = !message || shell::bridgeBodyFits(message->body, body);
     if (name == "vnLogin") {
         if (fits != (body.is_string() && core::isValidUtf8(body.get_ref<const std::string&>()))) __builtin_trap();
         if (fits) (void)shell::readCookieString(body.get<std::string>());

@@ -2,9 +2,8 @@
 // it posts, through the controller's own bridge entry and everything each message sets off (stored
 // login, logout, social logins, sharing, the purchase against the stand-in's servers), the client
 // must not crash and every script it runs in the page must stay valid UTF-8 (every value is escaped
-// as script text). The first byte picks one of the eight names; the rest is the body: JSON when it
-// parses, else the text itself, as the page posts a cookie string.
-#include <array>
+// as script text). The first byte picks a message of the bridge table, in registration order; the
+// rest is the body: JSON when it parses, else the text itself, as the page posts a cookie string.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "core/config.h"
 #include "core/utf8.h"
 #include "maker/order_endpoints.h"
+#include "shell/bridge_messages.h"
 #include "support/client_launch.h"
 #include "support/stand_in.h"
 #include "support/view_queries.h"
@@ -73,11 +73,10 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::array<std::string, 8> kNames = {"vnLogin", "wxLogin",  "qqLogin",      "wbLogin",
-                                                      "iosShare", "iosPay", "vnLogout", "ios_getCookie"};
     static Client client;
     if (size == 0) return 0;
-    const std::string& name = kNames[data[0] % kNames.size()];
+    const auto& messages = shell::bridgeMessages();
+    const std::string name(messages[data[0] % messages.size()].name);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     nlohmann::json body = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (body.is_discarded()) body = text;
