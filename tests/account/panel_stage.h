@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/button.h"
+#include "platform/views/button.h"
 #include "support/tarnu_window_stage.h"
 
 namespace paneltest {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/desktop_session.h"
+#include "platform/gtk/session/desktop_session.h"
 #include "png_pixels.h"
 #include "support/stage.h"
 

@@ -13,7 +13,7 @@
 
 #include "client_fixture.h"
 #include "maker/account_endpoints.h"
-#include "platform/text_field.h"
+#include "platform/views/text_field.h"
 #include "support/view_queries.h"
 
 namespace desktoptest {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "desktop_stage.h"
-#include "platform/view_controller.h"
-#include "platform/window.h"
+#include "platform/views/view_controller.h"
+#include "platform/views/window.h"
 #include "png_pixels.h"
 
 namespace desktoptest {

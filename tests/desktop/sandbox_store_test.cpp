@@ -11,7 +11,7 @@
 #include <gtk/gtk.h>
 
 #include "desktop_stage.h"
-#include "platform/gtk/sandbox_store.h"
+#include "platform/gtk/session/sandbox_store.h"
 
 namespace {
 

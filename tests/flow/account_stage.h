@@ -21,9 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include "maker/account_endpoints.h"
-#include "platform/hud.h"
-#include "platform/notification_bar.h"
-#include "platform/text_field.h"
+#include "platform/views/hud.h"
+#include "platform/views/notification_bar.h"
+#include "platform/views/text_field.h"
 #include "support/client_stage.h"
 
 namespace flowtest {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "flow/account_stage.h"
-#include "platform/photo_album.h"
+#include "platform/views/photo_album.h"
 
 namespace flowtest {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pay/pay_order_journal.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 namespace flowtest {
 

@@ -17,7 +17,7 @@
 #include "maker/order_endpoints.h"
 #include "pay/vorn_pay.h"
 #include "platform/headless/headless_payment_controls.h"
-#include "platform/window.h"
+#include "platform/views/window.h"
 #include "support/headless_launch.h"
 #include "support/headless_stage.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/web_view.h"
+#include "platform/web/web_view.h"
 
 namespace vorntest {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/headless/headless_platform.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "support/stage.h"
 
 namespace vorntest {

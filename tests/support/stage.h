@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "maker/stand_in_server.h"
-#include "platform/run_loop.h"
+#include "platform/runtime/run_loop.h"
 #include "support/headless_launch.h"
 #include "support/temp_dir.h"
 

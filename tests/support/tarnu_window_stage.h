@@ -5,7 +5,7 @@
 // puts stored values in place, then calls showTarnu().
 #include <memory>
 
-#include "platform/window.h"
+#include "platform/views/window.h"
 #include "shell/tarnu_vc.h"
 #include "support/headless_launch.h"
 #include "support/headless_stage.h"
