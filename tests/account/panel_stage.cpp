@@ -5,33 +5,15 @@
 namespace paneltest {
 
 PanelStage::PanelStage(PanelSetUp setUp) {
-    platform::LaunchContext& launch = launch_.context();
-    launch.weChat().setAppInstalled(setUp.weChatInstalled);
-    launch.userDefaults().set("dicUsers", setUp.savedAccounts);
-    if (setUp.currentUser) launch.userDefaults().set("sns_user", *setUp.currentUser);
-
-    window_ = std::make_shared<platform::Window>(launch.mainScreen().bounds());
-    tarnu_ = tarnuVc::init();
-    window_->setRootViewController(tarnu_);
-    window_->makeKeyAndVisible();
-    drain();
-    if (auto page = launch_.controls().webView()) page->finishNavigation();
-    drain();
+    context().weChat().setAppInstalled(setUp.weChatInstalled);
+    context().userDefaults().set("dicUsers", setUp.savedAccounts);
+    if (setUp.currentUser) context().userDefaults().set("sns_user", *setUp.currentUser);
+    showTarnu();
 }
-
-PanelStage::~PanelStage() {
-    // The controller and its views go while their launch still runs.
-    tarnu_.reset();
-    window_.reset();
-}
-
-void PanelStage::drain() { launch_.runLoop().drain(); }
-
-void PanelStage::advance(double seconds) { launch_.runLoop().advance(seconds); }
 
 void PanelStage::showLogInAgain() {
     context().keychain().set("vnlogintype", "1");
-    tarnu_->gotoLoginView();
+    tarnu().gotoLoginView();
     drain();
 }
 

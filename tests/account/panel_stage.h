@@ -5,7 +5,6 @@
 //     PanelStage stage({.savedAccounts = {{"alice", "hash"}}, .currentUser = "alice"});
 //     stage.showLogInAgain();
 //     EXPECT_TRUE(vorntest::tapTag(1004));
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "platform/views/window.h"
 #include "shell/tarnu_vc.h"
 #include "support/headless_launch.h"
+#include "support/tarnu_window_stage.h"
 
 namespace paneltest {
 
@@ -24,27 +24,13 @@ struct PanelSetUp {
     std::optional<std::string> currentUser;                   // the stored "sns_user"
 };
 
-class PanelStage {
+class PanelStage : public vorntest::TarnuWindowStage {
 public:
     explicit PanelStage(PanelSetUp setUp = {});
-    ~PanelStage();
-    PanelStage(const PanelStage&) = delete;
-    PanelStage& operator=(const PanelStage&) = delete;
-
-    tarnuVc& tarnu() { return *tarnu_; }
-    platform::LaunchContext& context() { return launch_.context(); }
-    void drain();
-    // Lets the virtual clock run (animations end).
-    void advance(double seconds);
 
     // What a logout after a native login shows: the start screen's background with the
     // log-in-again panel.
     void showLogInAgain();
-
-private:
-    vorntest::HeadlessLaunch launch_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<tarnuVc> tarnu_;
 };
 
 // The back button of a login panel; nullptr when it has none.

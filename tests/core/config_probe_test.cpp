@@ -9,17 +9,14 @@
 #include "core/config.h"
 #include "maker/stand_in_server.h"
 #include "support/headless_launch.h"
+#include "support/stand_in.h"
 
 namespace {
 
 const char* const kProbePath = "/mobcent/app/web/index.php";
 
-maker::StandInOptions trustedServer() {
-    return {.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY}};
-}
-
 TEST(ConfigProbe, AnyAnswerSetsTheNetworkFlag) {
-    maker::StandInServer server(trustedServer());
+    maker::StandInServer server(vorntest::standInOptions());
     vorntest::HeadlessLaunch app({.connectTo = server.connectTo()});
     Config& config = Config::Instance();
 
@@ -43,7 +40,7 @@ TEST(ConfigProbe, AnyAnswerSetsTheNetworkFlag) {
 }
 
 TEST(ConfigProbe, AnswerWhoseBodyNeverEndsSetsTheNetworkFlag) {
-    maker::StandInServer server(trustedServer());
+    maker::StandInServer server(vorntest::standInOptions());
     vorntest::HeadlessLaunch app({.connectTo = server.connectTo()});
     Config& config = Config::Instance();
     for (const maker::Fault fault : {maker::Fault::TrickleBody, maker::Fault::EndlessBody}) {
@@ -62,10 +59,9 @@ TEST(ConfigProbe, NoAnswerClearsTheNetworkFlag) {
         bool refused;
     };
     const Case cases[] = {
-        {"connection dropped", trustedServer(), maker::Fault::DropConnection, false},
-        {"certificate of an untrusted CA",
-         {.certificate = {VORN_UNTRUSTED_SERVER_CERT, VORN_UNTRUSTED_SERVER_KEY}}, maker::Fault::None, false},
-        {"connection refused", trustedServer(), maker::Fault::None, true},
+        {"connection dropped", vorntest::standInOptions(), maker::Fault::DropConnection, false},
+        {"certificate of an untrusted CA", vorntest::untrustedStandInOptions(), maker::Fault::None, false},
+        {"connection refused", vorntest::standInOptions(), maker::Fault::None, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -86,7 +82,7 @@ TEST(ConfigProbe, NoAnswerClearsTheNetworkFlag) {
 }
 
 TEST(ConfigProbe, StartsWatchingAtLaunchAndProbesAgainOnEachChange) {
-    maker::StandInServer server(trustedServer());
+    maker::StandInServer server(vorntest::standInOptions());
     vorntest::HeadlessLaunch app({.connectTo = server.connectTo()});
     const std::string& watched = AppSettings::Get().ReachabilityHost;
     Config& config = Config::Instance();

@@ -13,7 +13,9 @@
 #include "core/shared_http_client.h"
 #include "maker/stand_in_server.h"
 #include "platform/net/http_transport.h"
+#include "support/api_requests.h"
 #include "support/headless_launch.h"
+#include "support/headless_stage.h"
 #include "support/stand_in.h"
 
 using maker::Fault;
@@ -30,9 +32,9 @@ struct Outcome {
     platform::HttpResponse reply;
 };
 
-class SharedHttpClientTest : public testing::Test {
+class SharedHttpClientTest : public testing::Test, public vorntest::HeadlessStage<vorntest::HeadlessLaunch> {
 protected:
-    SharedHttpClientTest() : server_(vorntest::standInOptions()), app_({.connectTo = server_.connectTo()}) {}
+    SharedHttpClientTest() : HeadlessStage(vorntest::standInOptions()) {}
 
     std::string address(const std::string& query = "a=1") const {
         return AppSettings::Get().ApiRoot + kPath.substr(1) + "?" + query;
@@ -51,32 +53,26 @@ protected:
                 ++outcome.failures;
                 outcome.reply = reply;
             });
-        app_.runLoop().runUntil([&] { return outcome.successes + outcome.failures > 0; }, 60);
-        app_.runLoop().drain();
+        settle([&] { return outcome.successes + outcome.failures > 0; });
         return outcome;
     }
-
-    maker::StandInServer server_;
-    vorntest::HeadlessLaunch app_;
 };
 
 TEST_F(SharedHttpClientTest, PostsTheWholeAddressWithEmptyBodyAndJsonAccept) {
-    server_.handle(kPath, [](const maker::RecordedRequest&) { return Reply::json({{"status", 1}}); });
+    server().handle(kPath, [](const maker::RecordedRequest&) { return Reply::json({{"status", 1}}); });
     const Outcome outcome = post(address("username=a%26b%20c&sign=00"));
 
     ASSERT_EQ(outcome.successes, 1);
-    const auto requests = server_.requestsTo(kPath);
+    const auto requests = server().requestsTo(kPath);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].scheme, "https");
-    EXPECT_EQ(requests[0].host, AppSettings::Get().ApiHost);
+    EXPECT_TRUE(vorntest::isApiPost(requests[0]));
     EXPECT_EQ(requests[0].rawQuery, "username=a%26b%20c&sign=00");  // as sent, not re-encoded
     EXPECT_EQ(requests[0].body, "");
     EXPECT_EQ(requests[0].header("Accept"), "application/json");
 }
 
 TEST_F(SharedHttpClientTest, SuccessGetsTheBytesEveryHeaderAndEachSetCookie) {
-    server_.handle(kPath, [](const maker::RecordedRequest&) {
+    server().handle(kPath, [](const maker::RecordedRequest&) {
         Reply reply = Reply::text(std::string("{\"status\":1}\0tail", 17), 201);
         reply.header("X-Server", "stand-in").setCookie("sns_auth=a%3D; path=/").setCookie("sns_uid=7; path=/");
         return reply;
@@ -104,8 +100,8 @@ TEST_F(SharedHttpClientTest, AnythingButAnAnswerFrom200To299IsAFailure) {
         {"500", 200, Fault::ServerError}, {"dropped", 200, Fault::DropConnection},
     };
     for (const Case& c : cases) {
-        server_.handle(kPath, [status = c.status](const maker::RecordedRequest&) { return Reply::text("x", status); });
-        server_.setFault(kPath, c.fault);
+        server().handle(kPath, [status = c.status](const maker::RecordedRequest&) { return Reply::text("x", status); });
+        server().setFault(kPath, c.fault);
         const Outcome outcome = post(address());
         const bool expectSuccess = c.fault == Fault::None && c.status >= 200 && c.status <= 299;
         EXPECT_EQ(outcome.successes, expectSuccess ? 1 : 0) << c.what;
@@ -114,15 +110,14 @@ TEST_F(SharedHttpClientTest, AnythingButAnAnswerFrom200To299IsAFailure) {
 }
 
 TEST_F(SharedHttpClientTest, NoServerIsAFailureAndCallbacksWaitForTheMainLoop) {
-    app_.setConnectTo({AppSettings::Get().ApiHost + ":443:127.0.0.1:" + std::to_string(vorntest::closedPort())});
-    app_.relaunch();
+    launch().setConnectTo({AppSettings::Get().ApiHost + ":443:127.0.0.1:" + std::to_string(vorntest::closedPort())});
+    launch().relaunch();
     bool failed = false;
     SharedHttpClient::sharedClient().POST(
         address(), [](const platform::HttpResponse&) { ADD_FAILURE() << "success without a server"; },
         [&failed](const platform::HttpResponse&) { failed = true; });
     EXPECT_FALSE(failed);  // never inside the call
-    ASSERT_TRUE(app_.runLoop().runUntil([&] { return failed; }, 60));
-    app_.runLoop().drain();
+    ASSERT_TRUE(settle([&] { return failed; }));
 }
 
 TEST_F(SharedHttpClientTest, OneClientPerLaunchWhicheverThreadAsksFirst) {

@@ -13,6 +13,7 @@
 #include "platform/views/image_view.h"
 #include "support/files.h"
 #include "support/headless_launch.h"
+#include "support/headless_stage.h"
 #include "support/stand_in.h"
 #include "support/temp_dir.h"
 
@@ -90,10 +91,9 @@ TEST(UtilsImages, SetLineDashDrawsAGreyDashedLineAlongTheTop) {
     EXPECT_EQ(empty.image(), kept);
 }
 
-class UtilsImageProbes : public ::testing::Test {
+class UtilsImageProbes : public ::testing::Test, public vorntest::HeadlessStage<vorntest::HeadlessLaunch> {
 protected:
-    maker::StandInServer server{vorntest::standInOptions()};
-    vorntest::HeadlessLaunch app{{.connectTo = server.connectTo()}};
+    UtilsImageProbes() : HeadlessStage(vorntest::standInOptions()) {}
 
     static std::string url(const std::string& path) { return "https://www.vorn.localhost" + path; }
     static platform::HttpRequest requestFor(const std::string& path) {
@@ -103,7 +103,7 @@ protected:
     }
     // Serves `bytes` at `path`, cut to the asked range by the HTTP library as the image files are.
     void serve(const std::string& path, std::string bytes) {
-        server.handle(path, [bytes = std::move(bytes)](const maker::RecordedRequest&) { return maker::Reply::text(bytes); });
+        server().handle(path, [bytes = std::move(bytes)](const maker::RecordedRequest&) { return maker::Reply::text(bytes); });
     }
 };
 
@@ -128,7 +128,7 @@ TEST_F(UtilsImageProbes, ReadTheSizeFromTheHeaderBytesOfEachFormat) {
         platform::HttpRequest request = requestFor(c.path);
         request.headers.emplace_back("range", "bytes=0-1");  // the probe's own range replaces it
         EXPECT_EQ(c.probe(request), c.expected) << c.what;
-        const auto received = server.requestsTo(c.path);
+        const auto received = server().requestsTo(c.path);
         ASSERT_EQ(received.size(), 1u) << c.what;
         EXPECT_EQ(received[0].scheme, "https");
         EXPECT_EQ(received[0].header("Range"), c.range) << c.what;
@@ -151,7 +151,7 @@ TEST_F(UtilsImageProbes, GiveTheZeroSizeForRepliesThatDoNotFit) {
     serve("/no-table.jpg", noTableAt21);
     serve("/88.jpg", gray.substr(0, 88));
     serve("/95.jpg", gray.substr(0, 95));  // long enough to be read, too short for the size
-    server.setFault("/drop.png", maker::Fault::DropConnection);
+    server().setFault("/drop.png", maker::Fault::DropConnection);
     const struct {
         const char* what;
         Probe probe;
@@ -172,7 +172,7 @@ TEST_F(UtilsImageProbes, GiveTheZeroSizeForRepliesThatDoNotFit) {
 }
 
 TEST_F(UtilsImageProbes, DownloadImageSizeDecodesTheWholeFile) {
-    server.handle("/page.html", [](const maker::RecordedRequest&) { return maker::Reply::html("<html></html>"); });
+    server().handle("/page.html", [](const maker::RecordedRequest&) { return maker::Reply::html("<html></html>"); });
     const struct {
         std::string url;
         Size expected;
@@ -185,7 +185,7 @@ TEST_F(UtilsImageProbes, DownloadImageSizeDecodesTheWholeFile) {
         {"not a url", {0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(Utils::downloadImageSizeWithURL(c.url), c.expected) << c.url;
-    EXPECT_TRUE(server.requestsTo("/images/picture.png").at(0).header("Range") == std::nullopt);
+    EXPECT_TRUE(server().requestsTo("/images/picture.png").at(0).header("Range") == std::nullopt);
 }
 
 class UtilsPictures : public UtilsImageProbes {
@@ -220,9 +220,9 @@ TEST_F(UtilsPictures, SaveWritesPngDataToTheGivenPath) {
 TEST_F(UtilsPictures, SaveWithoutAPathWritesTheNamedFileIntoTheBundleOnly) {
     // A bundle of the test's own, so that nothing is written into the repository's resources.
     vorntest::TempDir bundle{"vorn-bundle"};
-    app.terminate();
-    app.platform().options().resourceDir = bundle.path();
-    app.launch();
+    launch().terminate();
+    launch().platform().options().resourceDir = bundle.path();
+    launch().launch();
     const auto image = sample("/images/picture.png");
     const struct {
         const char* name;

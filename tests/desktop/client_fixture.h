@@ -2,7 +2,6 @@
 // The whole client in the desktop window, against the stand-in of the maker's servers: the launch
 // the program makes, with the sample game page. The page tells the stand-in what it received
 // (/server/page-report), which is how a test hears the page's side.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +13,13 @@
 #include "core/app_settings.h"
 #include "maker/stand_in_server.h"
 #include "platform/gtk/session/desktop_session.h"
+#include "desktop_stage.h"
 #include "platform/gtk/web/gtk_web_view.h"
 #include "platform/gtk/render/view_geometry.h"
 #include "platform/gtk/render/window_snapshot.h"
 #include "png_pixels.h"
 #include "shell/tarnu_vc.h"
 #include "support/stand_in.h"
-#include "support/temp_dir.h"
 
 namespace desktoptest {
 
@@ -47,19 +46,16 @@ inline std::vector<std::string> cookiePairs(const std::string& text) {
 inline const nlohmann::json kStoredLogin = {{"sns_uid", "1001"}, {"sns_user", "player01"}, {"sns_auth", "a+b/c="},
                                             {"sns_syninfo", "s1"}, {"cookie", "1"}};
 
-class ClientTest : public ::testing::Test {
+class ClientTest : public SessionStage {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(platform::gtk::initializeDesktop()) << "no display"; }
-    ~ClientTest() override { session.reset(); }
+    ClientTest() : SessionStage(vorntest::standInOptions()) {}
 
     platform::gtk::DesktopOptions options() {
-        platform::gtk::DesktopOptions options;
-        options.storageDir = storage.path() / "storage";
-        options.keychainService = "vorn-tarnu-desktop-test";
-        options.http = vorntest::transportOptionsFor(server);
+        platform::gtk::DesktopOptions options = desktopOptions();
+        options.http = vorntest::transportOptionsFor(server());
         options.web.cookieDomain = AppSettings::Get().CookieDomain;
         // The profile's page host is reached at the stand-in's free port.
-        options.web.proxy = "http://127.0.0.1:" + std::to_string(server.httpPort());
+        options.web.proxy = "http://127.0.0.1:" + std::to_string(server().httpPort());
         return options;
     }
 
@@ -82,14 +78,11 @@ protected:
     tarnuVc& tarnu() {
         return *dynamic_cast<VornTarnuAppDelegate&>(*context().application().delegate()).tarnu();
     }
-    bool waitFor(const std::function<bool()>& done, double seconds = 30) {
-        return context().runLoop().runUntil(done, seconds);
-    }
 
     // The page's reports of one kind, oldest first: each {"event": ..., "value": ...}.
     std::vector<nlohmann::json> reports(const std::string& event) const {
         std::vector<nlohmann::json> found;
-        for (const auto& request : server.requestsTo("/server/page-report")) {
+        for (const auto& request : server().requestsTo("/server/page-report")) {
             nlohmann::json report = nlohmann::json::parse(request.body, nullptr, false);
             if (report.is_object() && report.value("event", "") == event) found.push_back(report);
         }
@@ -109,7 +102,6 @@ protected:
     bool click(const platform::View& view) {
         return session->renderer().clickAt(platform::gtk::windowFrameOf(view).center());
     }
-    PngPixels picture() { return PngPixels(session->snapshotPng().value_or("")); }
     // Waits until the web widget itself shows the page's background at the window point `at`: the
     // page paints a little after it reports its load.
     bool waitForPagePainted(platform::Point at = {4, 300}) {
@@ -121,10 +113,6 @@ protected:
             return page.at(static_cast<int>(at.x - frame.x()), static_cast<int>(at.y - frame.y())).near(kPageColour);
         });
     }
-
-    vorntest::TempDir storage{"vorn-desktop"};
-    maker::StandInServer server{vorntest::standInOptions()};
-    std::unique_ptr<platform::gtk::DesktopSession> session;
 };
 
 }  // namespace desktoptest

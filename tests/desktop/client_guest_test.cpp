@@ -29,8 +29,8 @@ TEST_F(LoginScreensTest, GuestButtonMakesAnAccountShowsItSavesItsPictureAndEnter
     ASSERT_TRUE(clickTag(kGuestLoginTag));
 
     ASSERT_TRUE(waitFor([] { return vorntest::isTextVisible(kResultTitle) || vorntest::topAlert(); }));
-    ASSERT_EQ(guestAndPhone.guests->guests().size(), 1u) << vorntest::topAlertMessage().value_or("");
-    const maker::GuestServer::Guest guest = guestAndPhone.guests->guests()[0];
+    ASSERT_EQ(accountServer.guests->guests().size(), 1u) << vorntest::topAlertMessage().value_or("");
+    const maker::GuestServer::Guest guest = accountServer.guests->guests()[0];
     platform::View* panel = vorntest::findByText(kResultTitle)->superview();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(vorntest::isTextVisible(guest.name, panel));

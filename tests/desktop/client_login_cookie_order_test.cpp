@@ -37,26 +37,26 @@ protected:
     // Runs `login` and checks the reload it makes.
     void expectOrderedReloadAfter(const std::string& what, const std::function<void()>& login) {
         SCOPED_TRACE(what);
-        const std::size_t before = server.requestsTo(kGamePagePath).size();
+        const std::size_t before = server().requestsTo(kGamePagePath).size();
         login();
-        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kGamePagePath).size() > before || vorntest::topAlert(); }))
+        ASSERT_TRUE(waitFor([&] { return server().requestsTo(kGamePagePath).size() > before || vorntest::topAlert(); }))
             << "no reload";
-        ASSERT_EQ(server.requestsTo(kGamePagePath).size(), before + 1) << vorntest::topAlertMessage().value_or("");
+        ASSERT_EQ(server().requestsTo(kGamePagePath).size(), before + 1) << vorntest::topAlertMessage().value_or("");
         const std::vector<std::string> expected = expectedPairs();
         ASSERT_EQ(expected.size(), 5u) << "a login of every cookie";
-        EXPECT_EQ(loginPairsOf(server.requestsTo(kGamePagePath).back().header("Cookie").value_or("")), expected);
+        EXPECT_EQ(loginPairsOf(server().requestsTo(kGamePagePath).back().header("Cookie").value_or("")), expected);
     }
 
     // Once the reloaded page is up, its logout.
     void logOutFromThePage() {
-        ASSERT_TRUE(waitFor([&] { return reports("load").size() >= server.requestsTo(kGamePagePath).size(); }));
+        ASSERT_TRUE(waitFor([&] { return reports("load").size() >= server().requestsTo(kGamePagePath).size(); }));
         runInPage("post('vnLogout', null)");
         ASSERT_TRUE(waitFor([&] { return !context().userDefaults().string("sns_auth"); }));
     }
 };
 
 TEST_F(LoginCookieOrder, EveryWayOfLoggingInSendsTheLoginCookiesInTheirOrder) {
-    accounts->addAccount("player1", maker::md5Hex("secret 1"));
+    accounts.addAccount("player1", maker::md5Hex("secret 1"));
     startLoggedOut();
     // Twice round: the second time the engine's store holds every cookie from the first.
     for (int round = 1; round <= 2; ++round) {
@@ -85,16 +85,16 @@ TEST_F(LoginCookieOrder, EveryWayOfLoggingInSendsTheLoginCookiesInTheirOrder) {
             ASSERT_TRUE(clickButton("确定", vorntest::topAlert()));
             ASSERT_TRUE(waitFor([] { return vorntest::topAlert() == nullptr; }));
             tarnu().mobile_txt_Pwd->setText("secret12");
-            tarnu().mobile_txt_Vcode->setText(guestAndPhone.sms->codeFor(tarnu().smsid).value_or(""));
+            tarnu().mobile_txt_Vcode->setText(accountServer.sms->codeFor(tarnu().smsid).value_or(""));
             tarnu().mobile_reg_click();
         });
         logOutFromThePage();
         expectOrderedReloadAfter("guest", [&] {
             // A new guest enters from the result panel; the stored guest of the first round at once.
-            const std::size_t before = server.requestsTo(kGamePagePath).size();
+            const std::size_t before = server().requestsTo(kGamePagePath).size();
             tarnu().click_fast_Login();
             ASSERT_TRUE(waitFor([&] {
-                return vorntest::findButton("立 即 登 录") || server.requestsTo(kGamePagePath).size() > before;
+                return vorntest::findButton("立 即 登 录") || server().requestsTo(kGamePagePath).size() > before;
             }));
             if (round == 1) {
                 ASSERT_TRUE(clickButton("立 即 登 录"));

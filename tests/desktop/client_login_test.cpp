@@ -12,7 +12,7 @@ using namespace desktoptest;
 namespace {
 
 TEST_F(LoginScreensTest, TypedNameAndPasswordLogInAndThePageShowsTheNewCookies) {
-    accounts->addAccount("player1", maker::md5Hex("secret 1"));
+    accounts.addAccount("player1", maker::md5Hex("secret 1"));
     startLoggedOut();
     ASSERT_TRUE(logInWith("player1", "secret 1"));
 
@@ -25,7 +25,7 @@ TEST_F(LoginScreensTest, TypedNameAndPasswordLogInAndThePageShowsTheNewCookies) 
 
     // The reload carried the new login, and the page reads it with the values encoded as the
     // client sends them.
-    const auto pageRequests = server.requestsTo(kGamePagePath);
+    const auto pageRequests = server().requestsTo(kGamePagePath);
     ASSERT_EQ(pageRequests.size(), 2u);
     const std::string uid = context().userDefaults().string("sns_uid").value_or("");
     ASSERT_FALSE(uid.empty());
@@ -41,18 +41,18 @@ TEST_F(LoginScreensTest, TypedNameAndPasswordLogInAndThePageShowsTheNewCookies) 
 }
 
 TEST_F(LoginScreensTest, AWrongPasswordShowsTheRefusalAndStoresNothing) {
-    accounts->addAccount("player1", maker::md5Hex("secret 1"));
+    accounts.addAccount("player1", maker::md5Hex("secret 1"));
     startLoggedOut();
     ASSERT_TRUE(logInWith("player1", "wrong"));
 
     ASSERT_TRUE(waitFor([] { return vorntest::topAlert() != nullptr; }));
     EXPECT_EQ(vorntest::topAlertMessage(), maker::kWrongPasswordInfo);
-    ASSERT_EQ(server.requestsTo(maker::kLoginPath).size(), 1u);
+    ASSERT_EQ(server().requestsTo(maker::kLoginPath).size(), 1u);
     EXPECT_FALSE(context().userDefaults().string("sns_auth"));
     EXPECT_FALSE(context().userDefaults().string("sns_user"));
     EXPECT_FALSE(context().userDefaults().object("dicUsers"));
     EXPECT_FALSE(context().keychain().get("vnlogintype"));
-    EXPECT_EQ(server.requestsTo(kGamePagePath).size(), 1u) << "the page is not reloaded";
+    EXPECT_EQ(server().requestsTo(kGamePagePath).size(), 1u) << "the page is not reloaded";
 
     // The alert goes at a click, and the panel stays for another try.
     ASSERT_TRUE(clickButton("取消", vorntest::topAlert()));

@@ -47,7 +47,7 @@ TEST_F(ClientPage, LogoutFromThePageClearsTheStoredLoginAndShowsTheLoginScreens)
     EXPECT_FALSE(context().userDefaults().string("sns_uid"));
     EXPECT_EQ(context().userDefaults().string("cookie"), "0");
     EXPECT_TRUE(tarnu().loginMainView->isVisible());
-    EXPECT_EQ(server.requestsTo(kGamePagePath).size(), 1u) << "the page is not reloaded";
+    EXPECT_EQ(server().requestsTo(kGamePagePath).size(), 1u) << "the page is not reloaded";
 
     // The next launch finds no login either.
     session.reset();
@@ -102,7 +102,7 @@ TEST_F(ClientPage, ALostPageProcessReloadsThePage) {
     startLoggedIn();
     session->webView()->terminateWebProcess();
     ASSERT_TRUE(waitForReports("load", 2));
-    const auto requests = server.requestsTo(kGamePagePath);
+    const auto requests = server().requestsTo(kGamePagePath);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].header("Cookie"), requests[0].header("Cookie")) << "the reload keeps the login";
 }

@@ -19,7 +19,7 @@ protected:
         return dynamic_cast<platform::gtk::SandboxStore&>(context().paymentQueue().store());
     }
 
-    std::shared_ptr<maker::OrderServer> orders = maker::registerOrderEndpoints(server);
+    std::shared_ptr<maker::OrderServer> orders = maker::registerOrderEndpoints(server());
 };
 
 TEST_F(ClientPurchase, IosPayIsConfirmedOnTheSandboxSheetAndTheOrderServerCreditsIt) {
@@ -46,7 +46,7 @@ TEST_F(ClientPurchase, IosPayIsConfirmedOnTheSandboxSheetAndTheOrderServerCredit
     EXPECT_EQ(credits[0].gameId, "117");
     EXPECT_EQ(credits[0].serverId, "7");
     EXPECT_EQ(credits[0].goodId, "60");
-    EXPECT_EQ(server.requestsTo(maker::kAppleOrderPath).size(), 1u);
+    EXPECT_EQ(server().requestsTo(maker::kAppleOrderPath).size(), 1u);
     EXPECT_FALSE(store().openSheet());
 }
 

@@ -49,7 +49,7 @@ int differingPixels(const PngPixels& one, const PngPixels& other, Rect area) {
 }
 
 TEST_F(LoginScreensTest, AnAlertOverTheFieldBeingEditedCoversTheFieldsEditor) {
-    accounts->addAccount("player1", maker::md5Hex("secret 1"));
+    accounts.addAccount("player1", maker::md5Hex("secret 1"));
     startLoggedOut();
     // A phone's keyboard raises the panel until the alert's box lies over the password.
     context().application().keyboard().setHeight(216);

@@ -40,11 +40,11 @@ TEST_F(ClientSocial, WeChatLoginFromThePageLogsInAgainstTheStandIn) {
     ASSERT_TRUE(press("grant"));
 
     // The code goes to WeChat's token service, its union id to the account server's open login.
-    ASSERT_TRUE(waitFor([&] { return !server.requestsTo(maker::kOpenLoginPath).empty(); }));
-    const auto tokenRequests = server.requestsTo(maker::weChatTokenPath());
+    ASSERT_TRUE(waitFor([&] { return !server().requestsTo(maker::kOpenLoginPath).empty(); }));
+    const auto tokenRequests = server().requestsTo(maker::weChatTokenPath());
     ASSERT_EQ(tokenRequests.size(), 1u);
     EXPECT_EQ(tokenRequests[0].queryValue("code"), "desktop-code-1");
-    const auto openLogins = server.requestsTo(maker::kOpenLoginPath);
+    const auto openLogins = server().requestsTo(maker::kOpenLoginPath);
     ASSERT_EQ(openLogins.size(), 1u);
     const std::string unionId = maker::weChatUnionIdFor("desktop-code-1");
     EXPECT_EQ(openLogins[0].queryValue("openid"), unionId);

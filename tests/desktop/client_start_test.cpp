@@ -12,7 +12,7 @@ namespace {
 TEST_F(ClientTest, LoggedOutTheStartScreenLiesOverTheLoadedPage) {
     start();
     ASSERT_TRUE(waitForReports("load"));
-    const auto requests = server.requestsTo(kGamePagePath);
+    const auto requests = server().requestsTo(kGamePagePath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].header("Cookie")) << "no login to send";
 
@@ -31,7 +31,7 @@ TEST_F(ClientTest, LoggedInThePageGetsTheStoredLoginAndTheClientsUserAgent) {
     start();
     ASSERT_TRUE(waitForReports("load"));
 
-    const auto requests = server.requestsTo(kGamePagePath);
+    const auto requests = server().requestsTo(kGamePagePath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].header("Cookie"),
               "sns_uid=1001; sns_user=player01; sns_auth=ZmFrZQ; sns_syninfo=s1; sns_nickname=nick");

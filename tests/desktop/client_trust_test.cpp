@@ -25,10 +25,10 @@ protected:
     // What the server saw last, and what the window shows: the story of a round that stalled.
     std::string lastRequests() {
         std::string paths;
-        auto all = server.requests();
+        auto all = server().requests();
         for (std::size_t i = all.size() > 30 ? all.size() - 30 : 0; i < all.size(); ++i) paths += all[i].path + " ";
-        return paths + "| intruder loads " + std::to_string(server.requestsTo(kIntruderPath).size()) + ", game loads " +
-               std::to_string(server.requestsTo(kGamePagePath).size()) + ", load reports " +
+        return paths + "| intruder loads " + std::to_string(server().requestsTo(kIntruderPath).size()) + ", game loads " +
+               std::to_string(server().requestsTo(kGamePagePath).size()) + ", load reports " +
                std::to_string(reports("load").size()) + " | shown: " + tarnu().gameWebView->url();
     }
 
@@ -40,9 +40,9 @@ protected:
             return ::testing::AssertionFailure() << "the stored login changed";
         if (tarnu().loginMainView && tarnu().loginMainView->isVisible())
             return ::testing::AssertionFailure() << "the login screens came up";
-        if (!server.requestsTo("/hostile/stolen").empty())
-            return ::testing::AssertionFailure() << "a foreign page got an answer: " << server.requestsTo("/hostile/stolen")[0].body;
-        if (!server.requestsTo(maker::kProductLookupPath).empty())
+        if (!server().requestsTo("/hostile/stolen").empty())
+            return ::testing::AssertionFailure() << "a foreign page got an answer: " << server().requestsTo("/hostile/stolen")[0].body;
+        if (!server().requestsTo(maker::kProductLookupPath).empty())
             return ::testing::AssertionFailure() << "a purchase started";
         return ::testing::AssertionSuccess();
     }
@@ -61,13 +61,13 @@ TEST_F(ClientTrust, AForeignPagePostingWhileItGoesToTheGamePageGetsNothing) {
         const auto leave = [&] {
             runInPage("location.href = '" + intruder + "';"
                       "for (var i = 0; i < 20; i++) window.webkit.messageHandlers.ios_getCookie.postMessage(null);");
-            return waitFor([&] { return server.requestsTo(kIntruderPath).size() > static_cast<std::size_t>(round); }, 3);
+            return waitFor([&] { return server().requestsTo(kIntruderPath).size() > static_cast<std::size_t>(round); }, 3);
         };
         ASSERT_TRUE(leave() || leave() || leave()) << "round " << round;
         ASSERT_TRUE(waitForReports("load", round + 2)) << "round " << round << " " << lastRequests();
     }
     settle();
-    EXPECT_GE(server.requestsTo("/hostile/posted").size(), static_cast<std::size_t>(kRounds) - 1)
+    EXPECT_GE(server().requestsTo("/hostile/posted").size(), static_cast<std::size_t>(kRounds) - 1)
         << "the foreign page could post";
     EXPECT_TRUE(loginUntouched());
 
@@ -82,8 +82,8 @@ TEST_F(ClientTrust, APageOnAnotherPortOfTheMakersHostsGetsNothing) {
     startLoggedIn();
     for (int round = 0; round < 3; ++round) {
         runInPage("location.href = 'http://www.vorn.localhost:8081" + std::string(kIntruderPath) + "';");
-        ASSERT_TRUE(waitFor([&] { return server.requestsTo("/hostile/posted").size() > static_cast<std::size_t>(round); }));
-        EXPECT_EQ(server.requestsTo("/hostile/posted").back().body, "4") << "every message was posted";
+        ASSERT_TRUE(waitFor([&] { return server().requestsTo("/hostile/posted").size() > static_cast<std::size_t>(round); }));
+        EXPECT_EQ(server().requestsTo("/hostile/posted").back().body, "4") << "every message was posted";
         settle();
         EXPECT_TRUE(loginUntouched()) << "round " << round;
         session->webView()->loadRequest({AppSettings::Get().GamePageUrl, {}});
@@ -95,7 +95,7 @@ TEST_F(ClientTrust, AnAdFramesLogoutAddressLeavesThePlayerLoggedInButTheGamesOwn
     startLoggedIn();
     runInPage("for (var i = 0; i < 3; i++) { var f = document.createElement('iframe');"
               "f.src = 'http://ads.example/ads/banner.html'; document.body.appendChild(f); }");
-    ASSERT_TRUE(waitFor([&] { return server.requestsTo("/ads/Public/logout").size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return server().requestsTo("/ads/Public/logout").size() == 3; }));
     settle();
     EXPECT_TRUE(loginUntouched());
 

@@ -8,23 +8,18 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/session/desktop_session.h"
+#include "desktop_stage.h"
 #include "social_dialog_press.h"
 #include "support/opened_urls.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 using vorntest::OpenedUrls;
 
-class SocialAppDialogs : public ::testing::Test {
+class SocialAppDialogs : public desktoptest::SessionStage {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(platform::gtk::initializeDesktop()) << "no display"; }
-
     SocialAppDialogs() {
-        platform::gtk::DesktopOptions options;
-        options.storageDir = storage.path();
-        options.keychainService = "vorn-tarnu-desktop-test";
-        session = std::make_unique<platform::gtk::DesktopSession>(std::move(options), "social apps test");
+        session = std::make_unique<platform::gtk::DesktopSession>(desktopOptions(), "social apps test");
         session->context().application().setDelegate(opened);
         session->present();
         session->context().weChat().registerApp("wx0123456789abcdef", "VornTarnu");
@@ -33,13 +28,11 @@ protected:
     platform::gtk::DesktopSocialApps& apps() { return session->socialApps(); }
     platform::gtk::SocialAppDialog& dialog() { return *apps().openDialog(); }
     ::testing::AssertionResult press(const std::string& title) {
-        return desktoptest::pressDialogButton(apps(), session->context().runLoop(), title);
+        return desktoptest::pressDialogButton(apps(), runLoop(), title);
     }
     std::string dialogTitle() { return gtk_window_get_title(GTK_WINDOW(dialog().window())); }
 
-    vorntest::TempDir storage{"vorn-desktop"};
     std::shared_ptr<OpenedUrls> opened = std::make_shared<OpenedUrls>();
-    std::unique_ptr<platform::gtk::DesktopSession> session;
 };
 
 TEST_F(SocialAppDialogs, RequestsWaitTheirTurnAndEachAnswerReturnsToTheApplication) {

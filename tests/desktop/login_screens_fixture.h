@@ -3,7 +3,7 @@
 // hands on them: clicks through the window's input and typing through the field editor. The
 // stand-in's account, guest and phone endpoints share one set of accounts the test can seed.
 //
-//     LoginScreensTest: accounts->addAccount("player1", maker::md5Hex("secret"));
+//     LoginScreensTest: accounts.addAccount("player1", maker::md5Hex("secret"));
 //     startLoggedOut();
 //     ASSERT_TRUE(clickTag(kOtherWaysTag));
 #include <memory>
@@ -13,7 +13,6 @@
 
 #include "client_fixture.h"
 #include "maker/account_endpoints.h"
-#include "maker/guest_phone_endpoints.h"
 #include "platform/views/text_field.h"
 #include "support/view_queries.h"
 
@@ -93,8 +92,8 @@ protected:
         return clickButton("登 录", tarnu().vnLoginView.get());
     }
 
-    std::shared_ptr<maker::AccountServer> accounts = maker::registerAccountEndpoints(server);
-    maker::GuestAndPhoneServers guestAndPhone = maker::registerGuestAndPhoneEndpoints(server, accounts);
+    maker::AccountEndpoints accountServer = maker::registerAccountEndpoints(server());
+    maker::AccountServer& accounts = *accountServer.accounts;
 };
 
 }  // namespace desktoptest

@@ -20,7 +20,7 @@ TEST_F(RendererTest, PicturesOfTheWindowAreSavedPrivatelyBesideEarlierOnes) {
     EXPECT_EQ(picture.width(), 375);
     EXPECT_EQ(picture.height(), 667);
 
-    const auto folder = storage.path() / "Pictures";
+    const auto folder = tempDir() / "Pictures";
     const auto first = platform::gtk::savePicture(*png, folder);
     const auto second = platform::gtk::savePicture(*png, folder);
     ASSERT_TRUE(first && second);
@@ -32,7 +32,7 @@ TEST_F(RendererTest, PicturesOfTheWindowAreSavedPrivatelyBesideEarlierOnes) {
 
 TEST_F(RendererTest, ThePhotoAlbumTakesAViewAsItShowsNowAndSavesItToThePicturesFolder) {
     vorntest::ScopedUmask umask(0);
-    const auto folder = storage.path() / "Pictures";
+    const auto folder = tempDir() / "Pictures";
     session->setPictureFolder(folder);
     auto panel = std::make_shared<platform::View>(platform::Rect(10, 40, 100, 50));
     panel->setBackgroundColor(platform::Color::rgb255(255, 0, 0));

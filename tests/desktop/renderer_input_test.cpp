@@ -48,19 +48,15 @@ protected:
 };
 
 TEST_F(RendererInput, ThePointerGoesToNativeViewsThatTakeTouchesAndElseToThePage) {
-    struct Case {
-        double x, y;
-        bool native;
-        const char* what;
-    };
-    const Case cases[] = {
+    // Whether a native view takes the pointer there.
+    const AtPoint<bool> cases[] = {
         {60, 120, true, "a button over the page"},
         {200, 200, false, "the page"},
         {200, 350, false, "an image view that takes no touches lets the page have it"},
         {200, 520, true, "a plain view over the page"},
         {200, 10, true, "the root view above the page"},
     };
-    for (const Case& c : cases) EXPECT_EQ(canvasTakes(c.x, c.y), c.native) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(canvasTakes(c.x, c.y), c.expected) << c.what;
 
     panel->setHidden(true);
     renderer().refresh();

@@ -72,12 +72,7 @@ TEST_F(RendererTest, ViewsAreComposedAsOnThePhone) {
     const PngPixels picture = this->picture();
     ASSERT_EQ(picture.width(), 375);  // one pixel per point
     ASSERT_EQ(picture.height(), 667);
-    struct Probe {
-        int x, y;
-        Pixel expected;
-        const char* what;
-    };
-    const Probe probes[] = {
+    const AtPoint<Pixel> probes[] = {
         {20, 20, kRed, "a view's background at its frame"},
         {80, 80, kBlue, "a later subview lies in front"},
         {150, 150, kBlue, "the front view's own area"},
@@ -91,7 +86,7 @@ TEST_F(RendererTest, ViewsAreComposedAsOnThePhone) {
         {280, 480, kWhite, "a subview clipped by a parent that clips"},
         {100, 530, kRed, "a subview outside a parent that does not clip"},
     };
-    for (const Probe& probe : probes) {
+    for (const auto& probe : probes) {
         const Pixel seen = picture.at(probe.x, probe.y);
         EXPECT_TRUE(seen.near(probe.expected)) << probe.what << " at (" << probe.x << "," << probe.y << "): "
                                                << seen.red << "," << seen.green << "," << seen.blue;
@@ -99,7 +94,7 @@ TEST_F(RendererTest, ViewsAreComposedAsOnThePhone) {
 }
 
 TEST_F(RendererTest, ImagesButtonsAndTextAreDrawnWhereTheyStand) {
-    const auto file = storage.path() / "magenta@2x.png";
+    const auto file = tempDir() / "magenta@2x.png";
     vorntest::writeFile(file, solidPng(40, kMagenta));
     platform::ImagePtr image = platform::Image::fromFile(file);
     ASSERT_TRUE(image);

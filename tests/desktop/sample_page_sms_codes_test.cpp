@@ -16,13 +16,13 @@ TEST_F(SamplePage, ShowsTheSmsCodesTheStandInSent) {
     start();
     ASSERT_TRUE(waitForReports("load"));
     // The page asks on its own as soon as it has loaded.
-    ASSERT_TRUE(waitFor([&] { return !server.requestsTo(maker::kSmsCodesPath).empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !server().requestsTo(maker::kSmsCodesPath).empty(); }));
 
     maker::RecordedRequest codeRequest;
     codeRequest.body = "mobile=13800000000&time=1700000000000&sign=" + maker::md5Hex("138000000001700000000000");
-    const maker::Reply sent = guestAndPhone.sms->sendSms(codeRequest);
+    const maker::Reply sent = accountServer.sms->sendSms(codeRequest);
     const auto smsId = nlohmann::json::parse(sent.body).at("data").get<std::int64_t>();
-    const std::string code = guestAndPhone.sms->codeFor(smsId).value();
+    const std::string code = accountServer.sms->codeFor(smsId).value();
 
     runInPage("refreshSmsCodes().then(function () {"
               "  report('sms', document.getElementById('smsCodes').textContent); })");

@@ -1,6 +1,5 @@
 // The desktop's sandbox store: the purchase sheets over the window, one at a time, each answering
 // its own payment; a sheet left open comes back in the next launch; product lookups answer later.
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "platform/gtk/session/desktop_session.h"
 #include "platform/gtk/session/sandbox_store.h"
 #include "support/temp_dir.h"
+#include "desktop_stage.h"
 
 namespace {
 
@@ -37,14 +37,12 @@ struct LastStates : platform::TransactionObserver {
     }
 };
 
-class SandboxStoreTest : public ::testing::Test {
+class SandboxStoreTest : public desktoptest::SessionStage {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(platform::gtk::initializeDesktop()) << "no display"; }
+    ~SandboxStoreTest() override { session.reset(); }  // the observer outlives the queue
 
     void launch() {
-        platform::gtk::DesktopOptions options;
-        options.storageDir = storage.path() / "storage";
-        options.keychainService = "vorn-tarnu-desktop-test";
+        platform::gtk::DesktopOptions options = desktopOptions();
         options.storeProducts = std::vector<Product>{kGems, kMonthCard};
         session = std::make_unique<platform::gtk::DesktopSession>(std::move(options), "store test");
         session->present();
@@ -58,7 +56,6 @@ protected:
 
     platform::PaymentQueue& queue() { return session->context().paymentQueue(); }
     platform::gtk::SandboxStore& store() { return dynamic_cast<platform::gtk::SandboxStore&>(queue().store()); }
-    bool waitFor(const std::function<bool()>& done) { return session->context().runLoop().runUntil(done, 30); }
 
     // The transaction of a payment just added.
     std::string buy(const Product& product) {
@@ -79,9 +76,7 @@ protected:
         return waitFor([&] { return states->seen.count(transaction) && states->seen[transaction].state == state; });
     }
 
-    vorntest::TempDir storage{"vorn-desktop"};
-    std::unique_ptr<LastStates> states;  // outlives the session's queue
-    std::unique_ptr<platform::gtk::DesktopSession> session;
+    std::unique_ptr<LastStates> states;
 };
 
 TEST_F(SandboxStoreTest, SheetsComeOneAtATimeAndEachAnswersItsOwnPayment) {

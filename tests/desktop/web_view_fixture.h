@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "maker/stand_in_server.h"
+#include "desktop_stage.h"
 #include "platform/gtk/session/glib_run_loop.h"
 #include "platform/gtk/session/gtk_platform.h"
 #include "platform/gtk/web/gtk_web_view.h"
@@ -17,7 +18,6 @@
 namespace desktoptest {
 
 constexpr const char* kUserAgentTail = ";aid:123456;vorntarnuqy:1.20;wxInstalled:NO;webLoginhidden:YES;";
-constexpr double kWait = 30;  // generous: the engine starts its processes on first use
 
 struct MessageLog : platform::ScriptMessageHandler {
     std::vector<platform::ScriptMessage> messages;
@@ -47,19 +47,23 @@ struct NavigationLog : platform::NavigationDelegate {
     long count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
 };
 
-class WebViewTest : public ::testing::Test {
+class WebViewTest : public DesktopStage {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(platform::gtk::initializeDesktop()) << "no display"; }
+    // Only the pages a test serves; waits are generous: the engine starts its processes on first use.
+    WebViewTest() : DesktopStage(maker::StandInOptions{.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY},
+                                                       .standardEndpoints = false}) {}
+
+    platform::RunLoop& runLoop() override { return loop; }
 
     // The game page's address on this server, under the cookie domain.
     std::string pageUrl(const std::string& path) const {
-        return "http://www.vorn.localhost:" + std::to_string(server.httpPort()) + path;
+        return "http://www.vorn.localhost:" + std::to_string(server().httpPort()) + path;
     }
-    std::string origin() const { return "http://www.vorn.localhost:" + std::to_string(server.httpPort()); }
+    std::string origin() const { return "http://www.vorn.localhost:" + std::to_string(server().httpPort()); }
 
     // A page that posts `script`'s outcome to the "probe" handler when it loads.
     void servePage(const std::string& path, const std::string& script) {
-        server.handle(path, [script](const maker::RecordedRequest&) {
+        server().handle(path, [script](const maker::RecordedRequest&) {
             return maker::Reply::html("<!doctype html><html><head><meta charset='utf-8'><title>game</title></head>"
                                       "<body><script>function post(b){window.webkit.messageHandlers.probe."
                                       "postMessage(b);}\n" + script + "</script></body></html>");
@@ -75,12 +79,10 @@ protected:
         view->setNavigationDelegate(&navigation);
     }
 
-    bool waitFor(const std::function<bool()>& done) { return loop.runUntil(done, kWait); }
     bool waitForMessages(std::size_t count) {
         return waitFor([&] { return messages.messages.size() >= count; });
     }
 
-    maker::StandInServer server{{.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY}, .standardEndpoints = false}};
     platform::gtk::GlibRunLoop loop;
     MessageLog messages;
     NavigationLog navigation;

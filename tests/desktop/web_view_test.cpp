@@ -16,7 +16,7 @@ TEST_F(WebViewTest, GamePageRequestCarriesTheLoginCookiesAndTheExactUserAgent) {
     view->loadRequest({pageUrl("/server/tarnu-1.html"), {{"Cookie", cookie}}});
     ASSERT_TRUE(waitForMessages(1));
 
-    auto requests = server.requestsTo("/server/tarnu-1.html");
+    auto requests = server().requestsTo("/server/tarnu-1.html");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].header("Cookie"), cookie);
     EXPECT_EQ(requests[0].header("User-Agent"), userAgent);
@@ -32,7 +32,7 @@ TEST_F(WebViewTest, ALoadWithoutCookiesAndWithoutOwnUserAgentUsesTheEngines) {
     makeView();
     view->loadRequest({pageUrl("/plain.html"), {}});
     ASSERT_TRUE(waitForMessages(1));
-    auto requests = server.requestsTo("/plain.html");
+    auto requests = server().requestsTo("/plain.html");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].header("Cookie"));
     EXPECT_EQ(requests[0].header("User-Agent"), platform::gtk::engineUserAgent());
@@ -72,7 +72,7 @@ TEST_F(WebViewTest, ScriptMessagesArriveAsJsonFromTheMainFrameAndEvaluatedScript
 TEST_F(WebViewTest, OnlyTheMainFrameReachesTheMessageHandlers) {
     // Frames other than the main one get no bridge at all: neither an iframe of another origin nor
     // a blank frame it makes.
-    server.handle("/frame.html", [](const maker::RecordedRequest&) {
+    server().handle("/frame.html", [](const maker::RecordedRequest&) {
         return maker::Reply::html(
             "<script>var seen = [];"
             "try { window.webkit.messageHandlers.vnLogin.postMessage('from iframe'); seen.push('posted'); }"
@@ -85,7 +85,7 @@ TEST_F(WebViewTest, OnlyTheMainFrameReachesTheMessageHandlers) {
     servePage("/server/tarnu-1.html",
               "window.addEventListener('message', function (e) { post(e.data); });"
               "var f = document.createElement('iframe');"
-              "f.src = 'http://127.0.0.1:" + std::to_string(server.httpPort()) + "/frame.html';"
+              "f.src = 'http://127.0.0.1:" + std::to_string(server().httpPort()) + "/frame.html';"
               "document.body.appendChild(f);");
     makeView();
     view->loadRequest({pageUrl("/server/tarnu-1.html"), {}});
@@ -176,7 +176,7 @@ TEST_F(WebViewTest, NavigationIsAskedAboutAndReportedOnceFinishedButNotAfterAFai
     ASSERT_TRUE(waitFor([&] { return navigation.actions.size() == 3; }));
     view->evaluateJavaScript("post('still here');");
     ASSERT_TRUE(waitForMessages(1));
-    EXPECT_TRUE(server.requestsTo("/elsewhere.html").empty());
+    EXPECT_TRUE(server().requestsTo("/elsewhere.html").empty());
     EXPECT_EQ(navigation.count("finish"), 1);
 }
 
@@ -190,7 +190,7 @@ TEST_F(WebViewTest, AnEndedWebProcessIsReportedAndAReloadBringsThePageBack) {
     ASSERT_TRUE(waitFor([&] { return navigation.count("terminated") == 1; }));
     view->reload();
     ASSERT_TRUE(waitForMessages(2));
-    EXPECT_EQ(server.requestsTo("/server/tarnu-1.html").size(), 2u);
+    EXPECT_EQ(server().requestsTo("/server/tarnu-1.html").size(), 2u);
 }
 
 }  // namespace

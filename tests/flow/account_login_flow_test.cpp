@@ -11,6 +11,7 @@
 #include "flow/account_stage.h"
 #include "maker/account_server.h"
 #include "platform/views/hud.h"
+#include "support/api_requests.h"
 #include "support/view_queries.h"
 
 using flowtest::AccountStage;
@@ -67,9 +68,7 @@ TEST(AccountLoginFlow, AccountLoginSendsTheSignedHashAndLogsIn) {
     const auto requests = stage.accountRequests();
     ASSERT_EQ(requests.size(), 1u);
     const maker::RecordedRequest& sent = requests[0];
-    EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(sent.scheme, "https");
-    EXPECT_EQ(sent.host, AppSettings::Get().ApiHost);
+    EXPECT_TRUE(vorntest::isApiPost(sent));
     EXPECT_EQ(sent.path, "/Mobileapp/Login");
     EXPECT_EQ(sent.body, "");
     const std::string time = sent.queryValue("time").value_or("");

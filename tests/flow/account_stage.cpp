@@ -11,7 +11,6 @@ namespace flowtest {
 
 namespace {
 
-constexpr double kAccountReplySeconds = 60;
 // The login-way buttons: the start screen's "other ways", then the account login among them.
 constexpr long kOtherWaysTag = 101;
 constexpr long kAccountLoginTag = 106;
@@ -27,18 +26,10 @@ std::vector<T*> viewsOfKind(platform::View& root) {
 }  // namespace
 
 AccountStage::AccountStage(const std::function<void(platform::LaunchContext&)>& beforeStart)
-    : server_(vorntest::standInOptions()),
-      accounts_(maker::registerAccountEndpoints(server_)),
-      client_({.connectTo = server_.connectTo()}) {
-    if (beforeStart) beforeStart(client_.context());
-    client_.start();
-    client_.page().finishNavigation();
-    client_.drain();
-    // The launch's probe reached the stand-in.
-    EXPECT_TRUE(Config::Instance().isNetworkRunning());
+    : endpoints_(maker::registerAccountEndpoints(server())) {
+    if (beforeStart) beforeStart(context());
+    startClient();
 }
-
-AccountStage::~AccountStage() = default;
 
 ::testing::AssertionResult AccountStage::openAccountPanel() {
     if (auto tapped = vorntest::tapTag(kOtherWaysTag); !tapped) return tapped;
@@ -63,12 +54,6 @@ void AccountStage::fill(std::shared_ptr<platform::TextField>& field, const std::
 
 void AccountStage::setNetworkFlag(bool up) { Config::Instance().setIsNetworkRunning(up); }
 
-bool AccountStage::settle(const std::function<bool()>& done) {
-    const bool came = client_.runLoop().runUntil(done, kAccountReplySeconds);
-    client_.drain();
-    return came;
-}
-
 bool AccountStage::settleReply() {
     const std::size_t loads = loadCount();
     return settle([&] {
@@ -81,7 +66,7 @@ bool AccountStage::settleReply() {
 
 std::vector<maker::RecordedRequest> AccountStage::accountRequests() const {
     std::vector<maker::RecordedRequest> found;
-    for (const maker::RecordedRequest& request : server_.requests())
+    for (const maker::RecordedRequest& request : server().requests())
         if (request.path.starts_with("/Mobileapp/")) found.push_back(request);
     return found;
 }
@@ -95,18 +80,8 @@ std::vector<platform::NotificationBar*> AccountStage::shownBars() {
 
 std::vector<platform::Hud*> AccountStage::huds() { return viewsOfKind<platform::Hud>(*tarnu().view()); }
 
-std::size_t AccountStage::loadCount() { return client_.page().loads().size(); }
-
-std::optional<std::string> AccountStage::lastCookieHeader() {
-    if (client_.page().loads().empty()) return std::nullopt;
-    for (const auto& [name, value] : client_.page().loads().back().headers)
-        if (name == "Cookie") return value;
-    return std::nullopt;
-}
-
 AccountStage::StoredLogin AccountStage::storedLogin() {
-    platform::LaunchContext& context = client_.context();
-    return {context.userDefaults().dictionaryRepresentation(), context.keychain().get("vnlogintype"),
+    return {context().userDefaults().dictionaryRepresentation(), context().keychain().get("vnlogintype"),
             tarnu().historyUsers, tarnu().currentuser};
 }
 

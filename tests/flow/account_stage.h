@@ -1,7 +1,8 @@
 #pragma once
-// The whole client against the stand-in account server, the game page loaded, the network flag up:
-// the stage for the account requests' flow tests. It leads the player to the panels, waits for a
-// request's reply to be handled, and reads what the player sees and what is stored.
+// The whole client against the stand-in account server (its login, guest and phone endpoints over
+// one set of accounts), the game page loaded, the network flag up: the stage for the account
+// requests' flow tests. It leads the player to the panels, waits for a request's reply to be
+// handled, and reads what the player sees and what is stored.
 //
 //     AccountStage stage;
 //     stage.accounts().addAccount("player1", maker::md5Hex("secret"));
@@ -25,21 +26,18 @@
 #include "platform/views/notification_bar.h"
 #include "platform/views/text_field.h"
 #include "support/client_launch.h"
+#include "support/client_stage.h"
 
 namespace flowtest {
 
-class AccountStage {
+class AccountStage : public vorntest::ClientStage {
 public:
     // `beforeStart` puts stored state in place before the client starts.
     explicit AccountStage(const std::function<void(platform::LaunchContext&)>& beforeStart = {});
-    ~AccountStage();
-    AccountStage(const AccountStage&) = delete;
-    AccountStage& operator=(const AccountStage&) = delete;
 
-    maker::StandInServer& server() { return server_; }
-    maker::AccountServer& accounts() { return *accounts_; }
-    vorntest::ClientLaunch& client() { return client_; }
-    tarnuVc& tarnu() { return client_.tarnu(); }
+    maker::AccountServer& accounts() { return *endpoints_.accounts; }
+    maker::GuestServer& guests() { return *endpoints_.guests; }
+    maker::SmsServer& sms() { return *endpoints_.sms; }
 
     // From the start screen, as a player taps: the other login ways, then the account login; and on
     // from there to the name registration.
@@ -50,21 +48,17 @@ public:
     void fill(std::shared_ptr<platform::TextField>& field, const std::string& text);
     void setNetworkFlag(bool up);
 
-    // Runs the main loop until `done` (a reply handled), then the tasks that follow. False when it
-    // never came.
-    bool settle(const std::function<bool()>& done);
     // Settles until the alert, a bar, a reload or a hidden HUD shows that a reply was handled.
     bool settleReply();
 
     // The account requests the stand-in received, in order.
     std::vector<maker::RecordedRequest> accountRequests() const;
+    // The requests the stand-in received at the path.
+    std::vector<maker::RecordedRequest> requestsTo(const std::string& path) const { return server().requestsTo(path); }
 
     // The notification bars now showing in the root view, and the HUDs in it.
     std::vector<platform::NotificationBar*> shownBars();
     std::vector<platform::Hud*> huds();
-    std::size_t loadCount();
-    // The "Cookie" header of the page's latest load.
-    std::optional<std::string> lastCookieHeader();
 
     // Everything a refused or failed login must leave untouched.
     struct StoredLogin {
@@ -77,9 +71,7 @@ public:
     StoredLogin storedLogin();
 
 private:
-    maker::StandInServer server_;
-    std::shared_ptr<maker::AccountServer> accounts_;
-    vorntest::ClientLaunch client_;
+    maker::AccountEndpoints endpoints_;
 };
 
 }  // namespace flowtest

@@ -120,7 +120,7 @@ TEST(GuestLoginFlow, ResultPanelRowsStandAtTheirSinglePrecisionTops) {
 TEST(GuestLoginFlow, StoredGuestLogsInAtOnceWithItsNameAndHash) {
     GuestPhoneStage stage;
     const std::string password = "Kq93xPzT0a";
-    stage.sharedAccounts().addAccount("guest00001234", md5Hex(password));
+    stage.accounts().addAccount("guest00001234", md5Hex(password));
     const std::string block = GuestPhoneStage::encipheredWithProfileKey(password);
     stage.setKeychain("fastloginusername", "guest00001234");
     stage.setKeychain("fastloginpwd", block);
@@ -164,7 +164,7 @@ TEST(GuestLoginFlow, RefusalsAndFailuresChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         GuestPhoneStage stage;
-        stage.sharedAccounts().addAccount("guest00005678", md5Hex("right one"));
+        stage.accounts().addAccount("guest00005678", md5Hex("right one"));
         const std::string block = GuestPhoneStage::encipheredWithProfileKey("wrong one");
         stage.setKeychain("fastloginusername", "guest00005678");
         stage.setKeychain("fastloginpwd", block);
@@ -218,7 +218,7 @@ TEST(GuestLoginFlow, NewGuestReplyWithoutATextPairIsAFailedLogin) {
         stage.setKeychain("fastloginpwd", block);
         const GuestPhoneStage::StoredLogin before = stage.storedLogin();
         const nlohmann::json savedBefore = stage.tarnu().historyUsers;
-        maker::AccountServer& accounts = stage.sharedAccounts();
+        maker::AccountServer& accounts = stage.accounts();
         stage.server().handle(maker::kFastLoginPath, [&accounts, &c](const maker::RecordedRequest&) {
             maker::Reply reply = accounts.loggedIn("guest00004242", false);
             nlohmann::json body = nlohmann::json::parse(reply.body);
@@ -268,7 +268,7 @@ TEST(GuestLoginFlow, NewGuestBlockThatDoesNotDecipherIsKeptButNeitherHashedNorSh
     GuestPhoneStage stage;
     stage.tarnu().saveHistoryUserInfo(std::string("player1"), md5Hex("secret 1"));
     const nlohmann::json savedBefore = stage.tarnu().historyUsers;
-    maker::AccountServer& accounts = stage.sharedAccounts();
+    maker::AccountServer& accounts = stage.accounts();
     stage.server().handle(maker::kFastLoginPath, [&accounts](const maker::RecordedRequest&) {
         maker::Reply reply = accounts.loggedIn("guest00004242", false);
         nlohmann::json body = nlohmann::json::parse(reply.body);

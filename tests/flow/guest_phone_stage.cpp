@@ -8,16 +8,12 @@
 
 namespace flowtest {
 
-GuestPhoneStage::GuestPhoneStage()
-    : sharedAccounts_(maker::registerAccountEndpoints(server())),
-      servers_(maker::registerGuestAndPhoneEndpoints(server(), sharedAccounts_)) {}
-
 std::optional<std::string> GuestPhoneStage::keychain(const std::string& key) {
-    return client().context().keychain().get(key);
+    return context().keychain().get(key);
 }
 
 void GuestPhoneStage::setKeychain(const std::string& key, const std::string& value) {
-    client().context().keychain().set(key, value);
+    context().keychain().set(key, value);
 }
 
 std::string GuestPhoneStage::encipheredWithProfileKey(const std::string& password) {
@@ -28,7 +24,7 @@ std::string GuestPhoneStage::encipheredWithProfileKey(const std::string& passwor
 }
 
 std::vector<platform::Picture> GuestPhoneStage::savedPictures() {
-    return client().context().photoAlbum().savedPictures();
+    return context().photoAlbum().savedPictures();
 }
 
 }  // namespace flowtest

@@ -10,17 +10,13 @@
 #include "platform/net/http_cookie.h"
 #include "platform/launch/launch_context.h"
 #include "support/client_launch.h"
+#include "support/cookie_header.h"
 #include "support/stand_in.h"
 
 namespace {
 
 using vorntest::ClientLaunch;
-
-std::optional<std::string> cookieHeader(const platform::UrlRequest& request) {
-    for (const auto& [name, value] : request.headers)
-        if (name == "Cookie") return value;
-    return std::nullopt;
-}
+using vorntest::cookieHeader;
 
 void finishPageLoad(ClientLaunch& client) {
     client.page().finishNavigation();

@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "flow/purchase_stage.h"
 #include "maker/account_server.h"
+#include "support/api_requests.h"
 #include "support/view_queries.h"
 
 using flowtest::PurchaseStage;
@@ -42,10 +43,7 @@ TEST(PayOrderSubmitFlow, ThePagesPurchaseIsLookedUpBoughtAndCredited) {
     const std::vector<maker::RecordedRequest> lookups = stage.lookups();
     ASSERT_EQ(lookups.size(), 1u);
     const maker::RecordedRequest& lookup = lookups[0];
-    EXPECT_EQ(lookup.method, "POST");
-    EXPECT_EQ(lookup.scheme, "https");
-    EXPECT_EQ(lookup.host, AppSettings::Get().ApiHost);
-    EXPECT_EQ(lookup.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_TRUE(vorntest::isApiFormPost(lookup));
     const std::string time = maker::fieldValue(lookup.form(), "time").value_or("");
     EXPECT_EQ(time.size(), 13u);
     EXPECT_EQ(lookup.body, "pid=1&time=" + time + "&sign=" + maker::md5Hex("1" + time + AppSettings::Get().SigningKey));

@@ -13,6 +13,7 @@
 #include "flow/guest_phone_stage.h"
 #include "maker/account_server.h"
 #include "maker/sms_server.h"
+#include "support/api_requests.h"
 #include "support/view_queries.h"
 
 using flowtest::GuestPhoneStage;
@@ -85,11 +86,8 @@ TEST(PhoneRegistrationFlow, CodeRequestPostsTheSignedFormAndCountsDownSixtySecon
     const auto requests = stage.requestsTo(maker::kSendSmsPath);
     ASSERT_EQ(requests.size(), 1u);
     const maker::RecordedRequest& sent = requests[0];
-    EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(sent.scheme, "https");
-    EXPECT_EQ(sent.host, AppSettings::Get().ApiHost);
+    EXPECT_TRUE(vorntest::isApiFormPost(sent));
     EXPECT_EQ(sent.rawQuery, "");
-    EXPECT_EQ(sent.header("Content-Type"), "application/x-www-form-urlencoded");
     const std::string time = maker::fieldValue(sent.form(), "time").value_or("");
     EXPECT_EQ(time.size(), 13u);
     // Signed without the signing key.
@@ -235,7 +233,7 @@ TEST(PhoneRegistrationFlow, RegistrationWithTheSentCodeLogsInAndSavesTheAccount)
     EXPECT_EQ(stage.tarnu().historyUsers.value(kMobile, ""), md5Hex("secret12"));
     EXPECT_EQ(stage.client().context().userDefaults().string("sns_user"), kMobile);
     EXPECT_FALSE(stage.tarnu().mobileRegView->isVisible());
-    EXPECT_EQ(stage.sharedAccounts().passwordHash(kMobile), md5Hex("secret12"));
+    EXPECT_EQ(stage.accounts().passwordHash(kMobile), md5Hex("secret12"));
 }
 
 TEST(PhoneRegistrationFlow, RefusedOrFailedRegistrationStoresNothingAndKeepsTheForm) {

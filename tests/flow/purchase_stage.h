@@ -7,15 +7,16 @@
 //     PurchaseStage stage;
 //     stage.postPay(PurchaseStage::pagePayInfo());
 //     EXPECT_EQ(stage.orders().credits().at(0).buyer, flowtest::kPlayerA);
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "maker/order_endpoints.h"
-#include "maker/stand_in_server.h"
 #include "platform/headless/headless_payment_controls.h"
-#include "support/client_launch.h"
+#include "support/client_stage.h"
 
 namespace flowtest {
 
@@ -25,46 +26,31 @@ inline constexpr const char* kPlayerB = "eyJ1aWQiOjEwMDAyLCJ1c2VybmFtZSI6InBsYXl
 // The App Store product behind the page's product "1" (the stand-in's demo catalogue).
 inline constexpr const char* kGems = "com.vorn.tarnu.gems60";
 
-class PurchaseStage {
+class PurchaseStage : public vorntest::ClientStage {
 public:
     // Player A logged in, the page loaded.
     PurchaseStage();
-    ~PurchaseStage();
-    PurchaseStage(const PurchaseStage&) = delete;
-    PurchaseStage& operator=(const PurchaseStage&) = delete;
 
-    maker::StandInServer& server() { return server_; }
     maker::OrderServer& orders() { return *orders_; }
-    vorntest::ClientLaunch& client() { return client_; }
-    tarnuVc& tarnu() { return client_.tarnu(); }
-    platform::headless::HeadlessPaymentControls& payments() { return client_.launch().controls().payments(); }
+    platform::headless::HeadlessPaymentControls& payments() { return controls().payments(); }
 
     // The stored login becomes the player's (as a login would leave it).
     void logIn(const std::string& syninfo);
-    // Drops the running client and its launch; with `startClient`, starts the client again and
-    // lets the page load. Without, the launch runs with no client (the store may still answer).
-    void relaunch(bool startClient = true);
-    void startClient();
-    void drain() { client_.drain(); }
 
     // What the sample page sends.
     static nlohmann::json pagePayInfo();
     // The page posts "iosPay" from its main frame; then the loop drains.
     void postPay(const nlohmann::json& payInfo);
 
-    std::vector<maker::RecordedRequest> lookups() const { return server_.requestsTo(maker::kProductLookupPath); }
-    std::vector<maker::RecordedRequest> orderReports() const { return server_.requestsTo(maker::kAppleOrderPath); }
+    std::vector<maker::RecordedRequest> lookups() const { return server().requestsTo(maker::kProductLookupPath); }
+    std::vector<maker::RecordedRequest> orderReports() const { return server().requestsTo(maker::kAppleOrderPath); }
     // The ids of the transactions in the queue, oldest first.
     std::vector<std::string> unfinished();
     // The purchase's order copies still kept.
     std::size_t orderCopies();
 
 private:
-    void pageLoaded();
-
-    maker::StandInServer server_;
     std::shared_ptr<maker::OrderServer> orders_;
-    vorntest::ClientLaunch client_;
 };
 
 }  // namespace flowtest

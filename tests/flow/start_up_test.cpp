@@ -12,17 +12,13 @@
 #include "platform/launch/launch_context.h"
 #include "platform/views/window.h"
 #include "support/client_launch.h"
+#include "support/cookie_header.h"
 #include "support/stand_in.h"
 
 namespace {
 
 using vorntest::ClientLaunch;
-
-std::optional<std::string> cookieHeaderOf(const platform::UrlRequest& request) {
-    for (const auto& [name, value] : request.headers)
-        if (name == "Cookie") return value;
-    return std::nullopt;
-}
+using vorntest::cookieHeader;
 
 TEST(StartUp, WithoutStoredLoginShowsTheStartScreenAtOnceAndLoadsThePageWithoutCookie) {
     ClientLaunch client;
@@ -37,7 +33,7 @@ TEST(StartUp, WithoutStoredLoginShowsTheStartScreenAtOnceAndLoadsThePageWithoutC
     // The page loads behind the start screen, without any login.
     ASSERT_EQ(client.page().loads().size(), 1u);
     EXPECT_EQ(client.page().loads()[0].url, AppSettings::Get().GamePageUrl);
-    EXPECT_EQ(cookieHeaderOf(client.page().loads()[0]), std::nullopt);
+    EXPECT_EQ(cookieHeader(client.page().loads()[0]), std::nullopt);
     EXPECT_TRUE(client.page().evaluatedScripts().empty());
 }
 
@@ -52,7 +48,7 @@ TEST(StartUp, WithStoredLoginKeepsTheCoverUntilThePageHasLoaded) {
     EXPECT_FALSE(tarnu.loginMainView->isVisible());
     EXPECT_EQ(tarnu.currentuser, "player");
     ASSERT_EQ(client.page().loads().size(), 1u);
-    EXPECT_EQ(cookieHeaderOf(client.page().loads()[0]), "sns_user=player; sns_auth=abc");
+    EXPECT_EQ(cookieHeader(client.page().loads()[0]), "sns_user=player; sns_auth=abc");
 
     // Still loading: the cover stays; the page's response commits without finishing.
     client.page().commitNavigation();

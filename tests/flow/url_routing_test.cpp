@@ -49,19 +49,30 @@ protected:
     bool open(const std::string& url) { return client.context().application().handleIncomingURL(url, "other.app"); }
     platform::LaunchContext& launch() { return client.context(); }
 
+    // An app's answer and the notifications it must post.
+    template <class Response>
+    struct Answer {
+        const char* what;
+        Response response;
+        std::vector<PostedNotifications::Posted> expected;
+    };
+    // Opens the answer's address (made by `sdk`) and compares the notifications it posted.
+    template <class Sdk, class Response>
+    void expectPosts(Sdk& sdk, const Answer<Response>& answer) {
+        SCOPED_TRACE(answer.what);
+        notifications.posted.clear();
+        const std::string url = sdk.responseUrl(answer.response);
+        ASSERT_FALSE(url.empty());
+        EXPECT_TRUE(open(url));
+        EXPECT_EQ(notifications.posted, answer.expected);
+    }
+
     ClientLaunch client;
     PostedNotifications notifications{client.context().notifications()};
 };
 
 TEST_F(UrlRouting, WeChatResultsBecomeNotifications) {
-    platform::WeChatSdk& weChat = launch().weChat();
-    using Posted = PostedNotifications::Posted;
-    struct Case {
-        const char* what;
-        platform::WeChatResponse response;
-        std::vector<Posted> expected;
-    };
-    const Case cases[] = {
+    const Answer<platform::WeChatResponse> answers[] = {
         {"authorized", platform::WeChatAuthResponse{0, "CODE1", "321"}, {{"WxloginSuccessed", {{"code", "CODE1"}}}}},
         {"authorized without code", platform::WeChatAuthResponse{0, std::nullopt, "321"},
          {{"WxloginSuccessed", nlohmann::json::object()}}},
@@ -70,13 +81,7 @@ TEST_F(UrlRouting, WeChatResultsBecomeNotifications) {
         {"shared", platform::WeChatSendMessageResponse{0}, {{"WxShareSuccessed", nullptr}}},
         {"share cancelled", platform::WeChatSendMessageResponse{platform::kWeChatErrUserCancel}, {}},
     };
-    for (const Case& c : cases) {
-        notifications.posted.clear();
-        const std::string url = weChat.responseUrl(c.response);
-        ASSERT_FALSE(url.empty()) << c.what;
-        EXPECT_TRUE(open(url)) << c.what;
-        EXPECT_EQ(notifications.posted, c.expected) << c.what;
-    }
+    for (const auto& answer : answers) expectPosts(launch().weChat(), answer);
 }
 
 TEST_F(UrlRouting, DeniedWeChatLoginLeavesALaterShareToldApart) {
@@ -88,28 +93,15 @@ TEST_F(UrlRouting, DeniedWeChatLoginLeavesALaterShareToldApart) {
 }
 
 TEST_F(UrlRouting, WeiboLoginNeedsSuccessAndBothIdentityValues) {
-    platform::WeiboSdk& weibo = launch().weibo();
-    using Posted = PostedNotifications::Posted;
-    struct Case {
-        const char* what;
-        platform::WeiboAuthorizeResponse response;
-        std::vector<Posted> expected;
-    };
-    const Case cases[] = {
+    const Answer<platform::WeiboAuthorizeResponse> answers[] = {
         {"authorized", {0, "U1", "T1"}, {{"WbloginSuccessed", {{"userID", "U1"}, {"token", "T1"}}}}},
         {"no token", {0, "U1", std::nullopt}, {}},
         {"no user id", {0, std::nullopt, "T1"}, {}},
         {"cancelled", {platform::kWeiboStatusUserCancel, "U1", "T1"}, {}},
         {"denied", {platform::kWeiboStatusAuthDeny, "U1", "T1"}, {}},
     };
-    for (const Case& c : cases) {
-        notifications.posted.clear();
-        const std::string url = weibo.responseUrl(c.response);
-        ASSERT_FALSE(url.empty()) << c.what;
-        // The Weibo handler takes its answers whatever they say.
-        EXPECT_TRUE(open(url)) << c.what;
-        EXPECT_EQ(notifications.posted, c.expected) << c.what;
-    }
+    // The Weibo handler takes its answers whatever they say: each opens.
+    for (const auto& answer : answers) expectPosts(launch().weibo(), answer);
 }
 
 TEST_F(UrlRouting, QzappHostGoesToTheQqLoginHandlerOnly) {

@@ -4,7 +4,7 @@
 // values, and a login answered with the sns_* cookies. Thread-safe: the stand-in's handlers run on
 // its server threads.
 //
-//     auto accounts = maker::registerAccountEndpoints(server);
+//     auto accounts = maker::registerAccountEndpoints(server).accounts;
 //     accounts->addAccount("player1", md5Hex("secret"));
 #include <cstddef>
 #include <map>

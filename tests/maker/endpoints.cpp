@@ -1,7 +1,6 @@
 #include "maker/endpoints.h"
 
 #include "maker/account_endpoints.h"
-#include "maker/guest_phone_endpoints.h"
 #include "maker/order_endpoints.h"
 #include "maker/wechat_token_endpoint.h"
 
@@ -12,7 +11,7 @@ void registerStandardEndpoints(StandInServer& server) {
     registerGamePageEndpoint(server);
     registerImageEndpoints(server);
     registerHostilePages(server);
-    registerGuestAndPhoneEndpoints(server, registerAccountEndpoints(server));
+    registerAccountEndpoints(server);
     registerWeChatTokenEndpoint(server);
     registerOrderEndpoints(server);
 }

@@ -21,10 +21,9 @@ void registerImageEndpoints(StandInServer& server);
 // try to log in, log out, pay or read the login through the client (hostile_pages_endpoint.cpp).
 void registerHostilePages(StandInServer& server);
 
-// The account server's login endpoints: registerAccountEndpoints in account_endpoints.h.
+// The account server's logins, guest login, SMS code and phone registration, and the codes sent for
+// the sample page to show: registerAccountEndpoints in account_endpoints.h.
 // WeChat's access-token service: registerWeChatTokenEndpoint in wechat_token_endpoint.h.
-// The guest login, the SMS code and the phone registration, and the codes sent for the sample page
-// to show: registerGuestAndPhoneEndpoints in guest_phone_endpoints.h, over the same accounts.
 // The purchase's product lookup, order report and sandbox receipt check: registerOrderEndpoints in
 // order_endpoints.h.
 

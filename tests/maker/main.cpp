@@ -11,7 +11,6 @@
 #include <string>
 
 #include "maker/account_endpoints.h"
-#include "maker/guest_phone_endpoints.h"
 #include "maker/order_endpoints.h"
 #include "maker/stand_in_server.h"
 
@@ -67,8 +66,8 @@ int main(int argc, char** argv) {
     try {
         maker::StandInServer server(options);
         // The demo player reads the SMS code here, or on the sample game page, instead of on a phone.
-        maker::registerGuestAndPhoneEndpoints(server, maker::registerAccountEndpoints(server))
-            .sms->onCodeSent([](const std::string& mobile, std::int64_t smsId, const std::string& code) {
+        maker::registerAccountEndpoints(server).sms->onCodeSent(
+            [](const std::string& mobile, std::int64_t smsId, const std::string& code) {
                 std::fprintf(stderr,
                              "vorn-maker: SMS code for %s: %s (sms id %lld); also under \"SMS codes\" at the top of "
                              "the sample game page once logged in, and at %s\n",

@@ -17,9 +17,9 @@ const std::vector<std::pair<std::string, std::string>>& demoOrderCatalogue() {
 std::shared_ptr<OrderServer> registerOrderEndpoints(StandInServer& server) {
     auto orders = std::make_shared<OrderServer>(AppSettings::Get().SigningKey);
     for (const auto& [page, appStore] : demoOrderCatalogue()) orders->addProduct(page, appStore);
-    server.handle(kProductLookupPath, [orders](const RecordedRequest& r) { return orders->productLookup(r); });
-    server.handle(kAppleOrderPath, [orders](const RecordedRequest& r) { return orders->appleOrder(r); });
-    server.handle(kVerifyReceiptPath, [orders](const RecordedRequest& r) { return orders->verifyReceipt(r); });
+    server.route(kProductLookupPath, orders, &OrderServer::productLookup);
+    server.route(kAppleOrderPath, orders, &OrderServer::appleOrder);
+    server.route(kVerifyReceiptPath, orders, &OrderServer::verifyReceipt);
     return orders;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "maker/listener.h"
@@ -67,6 +68,14 @@ public:
     // Handlers run on the server's threads, one request at a time per connection. A later call
     // for the same path replaces the handler.
     void handle(const std::string& path, Handler handler);
+    // The path answered by a member of state that the handlers share:
+    // server.route(kLoginPath, accounts, &AccountServer::login).
+    template <class State>
+    void route(const std::string& path, std::shared_ptr<State> state, Reply (State::*answer)(const RecordedRequest&)) {
+        handle(path, [state = std::move(state), answer](const RecordedRequest& request) {
+            return (*state.*answer)(request);
+        });
+    }
     void removeHandler(const std::string& path);
     void setFault(const std::string& path, Fault fault);
     // Called for every request as it arrives, on the server's threads.

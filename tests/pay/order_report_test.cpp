@@ -16,6 +16,7 @@
 #include "pay/unreported_notice.h"
 #include "pay/pay_stage.h"
 #include "platform/launch/launch_context.h"
+#include "support/api_requests.h"
 
 using maker::Fault;
 using nlohmann::json;
@@ -127,10 +128,7 @@ TEST(OrderReport, CarriesTheSignedOrderWithTheReceipt) {
         const std::vector<maker::RecordedRequest> reports = stage.orderReports();
         ASSERT_EQ(reports.size(), 1u);
         const maker::RecordedRequest& report = reports[0];
-        EXPECT_EQ(report.method, "POST");
-        EXPECT_EQ(report.scheme, "https");
-        EXPECT_EQ(report.host, AppSettings::Get().ApiHost);
-        EXPECT_EQ(report.header("Content-Type"), "application/x-www-form-urlencoded");
+        EXPECT_TRUE(vorntest::isApiFormPost(report));
 
         const std::string time = maker::fieldValue(report.form(), "time").value_or("");
         EXPECT_EQ(time.size(), 13u);

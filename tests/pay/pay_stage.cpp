@@ -7,13 +7,10 @@
 
 namespace paytest {
 
-PayStage::PayStage()
-    : server_(vorntest::standInOptions()),
-      orders_(maker::registerOrderEndpoints(server_)),
-      app_({.connectTo = server_.connectTo()}) {
+PayStage::PayStage() : HeadlessStage(vorntest::standInOptions()), orders_(maker::registerOrderEndpoints(server())) {
     payments().setCatalogue({{.productIdentifier = kGems, .price = kGemsPrice, .currencyCode = "CNY"},
                              {.productIdentifier = "com.vorn.tarnu.gems300", .price = "30", .currencyCode = "CNY"}});
-    app_.context().userDefaults().set("sns_syninfo", kBuyer);
+    context().userDefaults().set("sns_syninfo", kBuyer);
     build();
 }
 
@@ -23,20 +20,18 @@ PayStage::~PayStage() {
 }
 
 void PayStage::build() {
-    window_ = std::make_shared<platform::Window>(app_.context().mainScreen().bounds());
+    window_ = std::make_shared<platform::Window>(context().mainScreen().bounds());
     window_->makeKeyAndVisible();
     pay_ = std::make_unique<VornPay>();
     pay_->initPayWithDelegate(&delegate_);
     drain();
 }
 
-void PayStage::drain() { app_.runLoop().drain(); }
-
 void PayStage::relaunch() {
     pay_.reset();
     window_.reset();
     delegate_ = RecordingDelegate();
-    app_.relaunch();
+    launch().relaunch();
     build();
 }
 

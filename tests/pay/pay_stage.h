@@ -15,11 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "maker/order_endpoints.h"
-#include "maker/stand_in_server.h"
 #include "pay/vorn_pay.h"
 #include "platform/headless/headless_payment_controls.h"
 #include "platform/views/window.h"
 #include "support/headless_launch.h"
+#include "support/headless_stage.h"
 
 namespace paytest {
 
@@ -38,23 +38,19 @@ public:
     std::vector<nlohmann::json> errors;
 };
 
-class PayStage {
+class PayStage : public vorntest::HeadlessStage<vorntest::HeadlessLaunch> {
 public:
     PayStage();
-    ~PayStage();
-    PayStage(const PayStage&) = delete;
-    PayStage& operator=(const PayStage&) = delete;
+    ~PayStage() override;
 
-    maker::StandInServer& server() { return server_; }
     maker::OrderServer& orders() { return *orders_; }
-    vorntest::HeadlessLaunch& app() { return app_; }
-    platform::headless::HeadlessPaymentControls& payments() { return app_.controls().payments(); }
-    platform::PaymentQueue& queue() { return app_.context().paymentQueue(); }
+    vorntest::HeadlessLaunch& app() { return launch(); }
+    platform::headless::HeadlessPaymentControls& payments() { return controls().payments(); }
+    platform::PaymentQueue& queue() { return context().paymentQueue(); }
     VornPay& pay() { return *pay_; }
     RecordingDelegate& told() { return delegate_; }
     platform::Window& window() { return *window_; }
 
-    void drain();
     // Drops the purchase object and its launch and starts both again; what the delegate was told
     // is forgotten.
     void relaunch();
@@ -67,17 +63,15 @@ public:
     void completePending(const std::string& unii,
                          platform::PaymentOutcome outcome = platform::PaymentOutcome::purchased());
 
-    std::vector<maker::RecordedRequest> orderReports() const { return server_.requestsTo(maker::kAppleOrderPath); }
-    std::vector<maker::RecordedRequest> sandboxChecks() const { return server_.requestsTo(maker::kVerifyReceiptPath); }
+    std::vector<maker::RecordedRequest> orderReports() const { return server().requestsTo(maker::kAppleOrderPath); }
+    std::vector<maker::RecordedRequest> sandboxChecks() const { return server().requestsTo(maker::kVerifyReceiptPath); }
     // The ids of the transactions in the queue, oldest first.
     std::vector<std::string> unfinished();
 
 private:
     void build();
 
-    maker::StandInServer server_;
     std::shared_ptr<maker::OrderServer> orders_;
-    vorntest::HeadlessLaunch app_;
     std::shared_ptr<platform::Window> window_;
     RecordingDelegate delegate_;
     std::unique_ptr<VornPay> pay_;

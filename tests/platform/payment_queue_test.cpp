@@ -111,6 +111,14 @@ TEST(PaymentQueue, ObserversAreCalledInOrderOfRegistrationAndOnlyWhileRegistered
     EXPECT_TRUE(dropped.updates.empty());
 }
 
+// A launch with the headless store's controls at hand, for the queue's tables of cases.
+template <class Case>
+class StoreCases : public testing::TestWithParam<Case> {
+protected:
+    HeadlessLaunch app;
+    HeadlessPaymentControls& store = app.controls().payments();
+};
+
 struct OutcomeCase {
     const char* name;
     std::vector<std::optional<PaymentOutcome>> scripted;  // nullopt: the store holds the payment
@@ -120,12 +128,10 @@ struct OutcomeCase {
     std::optional<std::int64_t> errorCode;
 };
 
-class PaymentOutcomes : public testing::TestWithParam<OutcomeCase> {};
+class PaymentOutcomes : public StoreCases<OutcomeCase> {};
 
 TEST_P(PaymentOutcomes, TheStoresAnswerDecidesTheStatesTheObserverSees) {
     const OutcomeCase& c = GetParam();
-    HeadlessLaunch app;
-    HeadlessPaymentControls& store = app.controls().payments();
     store.setCanMakePayments(c.canMakePayments);
     for (const auto& outcome : c.scripted) store.setNextPaymentOutcome(outcome);
     PaymentQueue& queue = app.context().paymentQueue();
@@ -333,12 +339,10 @@ struct UsernameDropCase {
     bool shownAfterRelaunch;
 };
 
-class UsernameDrop : public testing::TestWithParam<UsernameDropCase> {};
+class UsernameDrop : public StoreCases<UsernameDropCase> {};
 
 TEST_P(UsernameDrop, TheSwitchDecidesWhenTheApplicationUsernameComesBack) {
     const UsernameDropCase& c = GetParam();
-    HeadlessLaunch app;
-    HeadlessPaymentControls& store = app.controls().payments();
     store.setUsernameDrop(c.drop);
     app.context().paymentQueue().addPayment(gems());
     app.runLoop().drain();

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "maker/account_endpoints.h"
-#include "maker/guest_phone_endpoints.h"
 #include "maker/stand_in_server.h"
 #include "platform/headless/headless_run_loop.h"
 #include "platform/net/http_transport.h"
@@ -20,8 +19,7 @@ TEST(StandInSmsCodes, ListsTheLatestCodesStillWaitingNewestFirst) {
     maker::StandInServer server(vorntest::standInOptions());
     platform::headless::HeadlessRunLoop loop;
     platform::HttpTransport http(vorntest::transportOptionsFor(server), loop);
-    const maker::GuestAndPhoneServers phone =
-        maker::registerGuestAndPhoneEndpoints(server, maker::registerAccountEndpoints(server));
+    const maker::AccountEndpoints phone = maker::registerAccountEndpoints(server);
     auto send = [&](const std::string& method, const std::string& url, const std::string& body = {}) {
         platform::HttpRequest request;
         request.method = method;

@@ -5,7 +5,7 @@
 //     ShellStage stage({{"sns_auth", "a"}}, "2");  // stored login, LoginType
 //     stage.page().postMessage("vnLogout", nullptr);
 //     stage.drain();
-#include <memory>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,23 +15,18 @@
 #include "platform/views/window.h"
 #include "shell/tarnu_vc.h"
 #include "support/headless_launch.h"
+#include "support/tarnu_window_stage.h"
 
 namespace shelltest {
 
-class ShellStage {
+class ShellStage : public vorntest::TarnuWindowStage {
 public:
     // `stored`: user-defaults entries in place before the controller is built; `loginType`: the
     // keychain's "vnlogintype", none when nullopt.
     explicit ShellStage(const nlohmann::json& stored = nlohmann::json::object(),
                         const std::optional<std::string>& loginType = std::nullopt);
-    ~ShellStage();
-    ShellStage(const ShellStage&) = delete;
-    ShellStage& operator=(const ShellStage&) = delete;
 
-    tarnuVc& tarnu() { return *tarnu_; }
     platform::headless::HeadlessWebView& page();
-    platform::LaunchContext& context() { return launch_.context(); }
-    void drain();
 
     // The stored user-defaults text under `key`; nullopt when absent or not a text.
     std::optional<std::string> stored(const std::string& key);
@@ -39,11 +34,6 @@ public:
     std::optional<std::string> cookieHeaderOfLoad(std::size_t index);
     std::size_t loadCount() { return page().loads().size(); }
     std::size_t scriptCount() { return page().evaluatedScripts().size(); }
-
-private:
-    vorntest::HeadlessLaunch launch_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<tarnuVc> tarnu_;
 };
 
 }  // namespace shelltest

@@ -34,6 +34,7 @@ public:
 
     platform::LaunchContext& context() { return launch_.context(); }
     HeadlessLaunch& launch() { return launch_; }
+    platform::headless::Controls& controls() { return launch_.controls(); }
     platform::headless::HeadlessRunLoop& runLoop() { return launch_.runLoop(); }
     void drain() { launch_.runLoop().drain(); }
 

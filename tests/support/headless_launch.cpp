@@ -1,6 +1,7 @@
 #include "support/headless_launch.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ std::filesystem::path resourceDir() { return VORN_RESOURCE_DIR; }
 
 std::string testCaFile() { return VORN_TEST_CA_FILE; }
 
-HeadlessLaunch::HeadlessLaunch(LaunchOptions options)
-    : storage_("vorn-launch"), storageDir_(storage_.path() / "storage") {
+HeadlessLaunch::HeadlessLaunch(LaunchOptions options) : storageDir_(std::move(options.storageDir)) {
+    if (storageDir_.empty()) storageDir_ = ownStorage_.emplace("vorn-launch").path() / "storage";
     platform::headless::Options platformOptions;
     platformOptions.storageDir = storageDir_;
     platformOptions.resourceDir = resourceDir();

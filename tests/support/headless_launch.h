@@ -1,13 +1,15 @@
 #pragma once
-// One client launch for a test, over a fresh private storage directory that is removed at the end.
-// relaunch() drops the running launch (every object of the client) and starts a new one over the
-// same storage, the way a test shows what survives a restart or a crash.
+// One client launch for a test, over a fresh private storage directory that is removed at the end
+// (or over the one a stage keeps for it). relaunch() drops the running launch (every object of the
+// client) and starts a new one over the same storage, the way a test shows what survives a restart
+// or a crash.
 //
 //     vorntest::HeadlessLaunch app({.connectTo = server.connectTo()});
 //     ... drive app.context(), app.runLoop() ...
 //     app.relaunch();
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ struct LaunchOptions {
     // The bundle's info dictionary; null: resources/Info.json.
     nlohmann::json bundleInfo = nullptr;
     bool launchNow = true;  // false: call launch() when the test has set things up
+    // Where the launch keeps its stores; empty: a temporary directory of the launch's own.
+    std::filesystem::path storageDir;
 };
 
 class HeadlessLaunch {
@@ -51,14 +55,14 @@ public:
     platform::headless::Controls& controls() { return platform_->controls(); }
     platform::headless::HeadlessRunLoop& runLoop() { return platform_->controls().runLoop(); }
     platform::headless::HeadlessPlatform& platform() { return *platform_; }
-    // The launch's storage directory (made 0700 by the first launch), inside the temporary one.
+    // The launch's storage directory (made 0700 by the first launch).
     const std::filesystem::path& storageDir() const { return storageDir_; }
 
     // Where the test profile's hosts are reached from the next launch on.
     void setConnectTo(std::vector<std::string> entries) { platform_->options().http.connectTo = std::move(entries); }
 
 private:
-    TempDir storage_;  // declared first: it goes last
+    std::optional<TempDir> ownStorage_;  // declared first: it goes last
     std::filesystem::path storageDir_;
     std::unique_ptr<platform::headless::HeadlessPlatform> platform_;
     std::unique_ptr<platform::LaunchContext> context_;
