@@ -3,8 +3,8 @@
 // purchase object's delegate and shows a failed purchase in an alert.
 #include <string>
 
-#include "account/account_endpoints.h"
-#include "account/form_post.h"
+#include "api/endpoints.h"
+#include "api/form_post.h"
 #include "core/config.h"
 #include "core/utils.h"
 #include "pay/server_answer.h"
@@ -51,9 +51,9 @@ void tarnuVc::PayOrderSubmit(const nlohmann::json& body) {
         return;
     }
 
-    const account::AccountRequest lookup(account::AccountApi::ProductLookup, {{"pid", productId}});
-    const platform::HttpResponse response = account::postFormSynchronously(lookup);
-    const std::optional<account::ServerReply> reply =
+    const api::Request lookup(api::Call::ProductLookup, {{"pid", productId}});
+    const platform::HttpResponse response = api::postFormSynchronously(lookup);
+    const std::optional<api::ServerReply> reply =
         response.answered() ? pay::readReplyObject(response.body) : std::nullopt;
     if (!reply) {
         Utils::alertTitle(kTitle, kSubmitRequestFailed, this, kUnderstood);

@@ -19,12 +19,12 @@ constexpr std::int64_t kUrlErrorDataLengthExceedsMaximum = -1103;
 
 }  // namespace
 
-std::optional<account::ServerReply> readReplyObject(std::string_view body) {
+std::optional<api::ServerReply> readReplyObject(std::string_view body) {
     // No JSON text holds a zero byte; the parser would take it for the end and read a prefix.
     if (body.find('\0') != std::string_view::npos) return std::nullopt;
     const std::optional<nlohmann::json> parsed = Utils::toArrayOrNSDictionary(std::string(body));
     if (!parsed || !parsed->is_object()) return std::nullopt;
-    return account::readServerReply(body);
+    return api::readServerReply(body);
 }
 
 std::int64_t replyInteger(const nlohmann::json& value) {

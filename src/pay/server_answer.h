@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/server_reply.h"
+#include "api/server_reply.h"
 #include "platform/http_transport.h"
 
 namespace pay {
 
 // The reply when the body is a JSON object; nullopt for anything else (empty, not JSON, null, an
 // array, a bare value).
-std::optional<account::ServerReply> readReplyObject(std::string_view body);
+std::optional<api::ServerReply> readReplyObject(std::string_view body);
 
 // A reply's integer: a number (fractions cut toward zero, saturated), true and false as 1 and 0,
 // or a text read by its leading decimal number; anything else 0.

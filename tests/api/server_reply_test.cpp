@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "account/server_reply.h"
+#include "api/server_reply.h"
 
-using account::readServerReply;
+using api::readServerReply;
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(ServerReply, InfoOnlyWhenText) {
 }
 
 TEST(ServerReply, DataIsKeptAsSent) {
-    const account::ServerReply reply = readServerReply(R"({"status":1,"data":{"username":"g1","fastloginpwd":""}})");
+    const api::ServerReply reply = readServerReply(R"({"status":1,"data":{"username":"g1","fastloginpwd":""}})");
     EXPECT_TRUE(reply.succeeded());
     EXPECT_EQ(reply.data["username"], "g1");
     EXPECT_TRUE(readServerReply(R"({"status":1})").data.is_null());
@@ -63,7 +63,7 @@ TEST(ServerReply, AnythingButAJsonObjectHasNoStatusAndNoInfo) {
         std::string(100000, '[') + std::string(100000, ']'),
     };
     for (const std::string& body : cases) {
-        const account::ServerReply reply = readServerReply(body);
+        const api::ServerReply reply = readServerReply(body);
         EXPECT_EQ(reply.status, 0) << body.substr(0, 60);
         EXPECT_FALSE(reply.info) << body.substr(0, 60);
     }
@@ -71,7 +71,7 @@ TEST(ServerReply, AnythingButAJsonObjectHasNoStatusAndNoInfo) {
 
 TEST(ServerReply, AHugeBodyIsReadWhole) {
     const std::string info(8 * 1024 * 1024, 'x');
-    const account::ServerReply reply = readServerReply(R"({"status":0,"info":")" + info + "\"}");
+    const api::ServerReply reply = readServerReply(R"({"status":0,"info":")" + info + "\"}");
     EXPECT_EQ(reply.status, 0);
     ASSERT_TRUE(reply.info);
     EXPECT_EQ(reply.info->size(), info.size());

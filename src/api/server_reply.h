@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace account {
+namespace api {
 
 struct ServerReply {
     // A number (fractions cut toward zero, saturated to 32 bits; true and false as 1 and 0) or a text
@@ -29,4 +29,4 @@ ServerReply readServerReply(std::string_view body);
 // The "status" rule on its own, for a value taken from a reply.
 std::int32_t replyStatus(const nlohmann::json& value);
 
-}  // namespace account
+}  // namespace api

@@ -1,4 +1,4 @@
-#include "account/server_reply.h"
+#include "api/server_reply.h"
 
 #include <cmath>
 #include <limits>
@@ -6,7 +6,7 @@
 #include "core/number_text.h"
 #include "core/utils.h"
 
-namespace account {
+namespace api {
 
 namespace {
 
@@ -55,4 +55,4 @@ ServerReply readServerReply(std::string_view body) {
     return reply;
 }
 
-}  // namespace account
+}  // namespace api
