@@ -9,11 +9,11 @@
 #include "api/endpoints.h"
 #include "api/form_post.h"
 #include "api/request_signing.h"
+#include "api/server_reply.h"
 #include "core/app_settings.h"
 #include "core/base64.h"
 #include "core/config.h"
 #include "core/utils.h"
-#include "pay/server_answer.h"
 #include "pay/pay_order_info.h"
 #include "pay/pay_order_journal.h"
 #include "pay/unreported_notice.h"
@@ -136,7 +136,7 @@ void VornPay::completeTransaction(const platform::PaymentTransaction& transactio
         payErrorinfo(kRequestFailed, kNoAnswerStatus);
         return;
     }
-    const std::optional<api::ServerReply> reply = pay::readReplyObject(response.body);
+    const std::optional<api::ServerReply> reply = api::readReplyObject(response.body);
     if (!reply) {
         payErrorinfo(kRequestFailed, kUnreadableAnswerStatus);
         return;
@@ -145,7 +145,7 @@ void VornPay::completeTransaction(const platform::PaymentTransaction& transactio
     switch (reply->status) {
     case kStatusCredited:
         finish(transaction);
-        paySuccess(pay::replyInteger(reply->data));
+        paySuccess(api::replyInteger(reply->data));
         break;
     case kStatusClosed:
         finish(transaction);

@@ -5,9 +5,9 @@
 
 #include "api/endpoints.h"
 #include "api/form_post.h"
+#include "api/server_reply.h"
 #include "core/config.h"
 #include "core/utils.h"
-#include "pay/server_answer.h"
 #include "pay/pay_order_info.h"
 #include "shell/tarnu_vc.h"
 
@@ -54,7 +54,7 @@ void tarnuVc::PayOrderSubmit(const nlohmann::json& body) {
     const api::Request lookup(api::Call::ProductLookup, {{"pid", productId}});
     const platform::HttpResponse response = api::postFormSynchronously(lookup);
     const std::optional<api::ServerReply> reply =
-        response.answered() ? pay::readReplyObject(response.body) : std::nullopt;
+        response.answered() ? api::readReplyObject(response.body) : std::nullopt;
     if (!reply) {
         Utils::alertTitle(kTitle, kSubmitRequestFailed, this, kUnderstood);
         return;

@@ -1,5 +1,9 @@
 // Reading the maker's reply: "status" by the platform's number rules, "info" only as text, and
-// anything but a JSON object as a reply without either.
+// anything but a JSON object as a reply without either, or as no reply for the purchase's requests.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -75,6 +79,65 @@ TEST(ServerReply, AHugeBodyIsReadWhole) {
     EXPECT_EQ(reply.status, 0);
     ASSERT_TRUE(reply.info);
     EXPECT_EQ(reply.info->size(), info.size());
+}
+
+// The account's reading and the purchase's part only where the body is no JSON object: the one is
+// an empty reply (an alert without text), the other no reply at all (the purchase's own error).
+TEST(ServerReply, TheTwoReadingsPartOnlyOverABodyThatIsNoObject) {
+    const std::pair<std::string, bool> cases[] = {
+        {"{}", true},
+        {R"({"status":"14","info":"x","data":[1]})", true},
+        {"", false},
+        {"[{\"status\":1}]", false},
+        {"null", false},
+        {"1", false},
+        {"<html>{\"status\":1}</html>", false},
+        {"{\"status\":1", false},
+        {std::string("{\"status\":1}\0", 13), false},
+    };
+    for (const auto& [body, isObject] : cases) {
+        SCOPED_TRACE(body);
+        const std::optional<api::ServerReply> object = api::readReplyObject(body);
+        const api::ServerReply reply = readServerReply(body);
+        ASSERT_EQ(object.has_value(), isObject);
+        const api::ServerReply expected = object.value_or(api::ServerReply{});
+        EXPECT_EQ(reply.status, expected.status);
+        EXPECT_EQ(reply.info, expected.info);
+        EXPECT_EQ(reply.data, expected.data);
+    }
+}
+
+// "status" and the purchase's integer "data" follow one number rule and part only in its range.
+TEST(ServerReply, StatusAndIntegerPartOnlyInTheirRange) {
+    using Int32 = std::numeric_limits<std::int32_t>;
+    using Int64 = std::numeric_limits<std::int64_t>;
+    const struct {
+        nlohmann::json value;
+        std::int32_t status;
+        std::int64_t integer;
+    } cases[] = {
+        {1, 1, 1},
+        {"3", 3, 3},
+        {1.9, 1, 1},
+        {-1.9, -1, -1},
+        {true, 1, 1},
+        {false, 0, 0},
+        {4294967297LL, Int32::max(), 4294967297LL},
+        {-4294967295LL, Int32::min(), -4294967295LL},
+        {std::numeric_limits<std::uint64_t>::max(), Int32::max(), Int64::max()},
+        {1e300, Int32::max(), Int64::max()},
+        {-1e300, Int32::min(), Int64::min()},
+        {std::nan(""), 0, 0},
+        {"99999999999", Int32::max(), 99999999999LL},
+        {"-99999999999999999999", Int32::min(), Int64::min()},
+        {"x", 0, 0},
+        {nullptr, 0, 0},
+        {nlohmann::json::array({1}), 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(api::replyStatus(c.value), c.status) << c.value;
+        EXPECT_EQ(api::replyInteger(c.value), c.integer) << c.value;
+    }
 }
 
 }  // namespace
