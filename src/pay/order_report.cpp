@@ -13,6 +13,7 @@
 #include "core/app_settings.h"
 #include "core/base64.h"
 #include "core/config.h"
+#include "core/numeric_compare.h"
 #include "core/utils.h"
 #include "pay/pay_order_info.h"
 #include "pay/pay_order_journal.h"
@@ -20,7 +21,6 @@
 #include "pay/vorn_pay.h"
 #include "platform/launch_context.h"
 #include "platform/log.h"
-#include "shell/system_version.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::optional<std::string> bundleIdentifier() {
 std::optional<std::string> formReceipt(const platform::PaymentTransaction& transaction) {
     platform::LaunchContext& launch = platform::LaunchContext::current();
     const std::optional<std::string> receipt =
-        shell::compareNumerically(launch.device().systemVersion, kAppReceiptVersion) < 0
+        core::compareNumerically(launch.device().systemVersion, kAppReceiptVersion) < 0
             ? transaction.transactionReceipt()
             : launch.paymentQueue().appStoreReceipt();
     if (!receipt) return std::nullopt;

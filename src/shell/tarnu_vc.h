@@ -2,7 +2,8 @@
 // The one root view controller: the game page's web view under a thin header strip, the launch
 // cover, the native login panels over the page, and the delegate of the bridge, the navigation, the
 // page dialogs, the QQ SDK, the purchase and the login fields. Its methods live in one .cpp per
-// concern (src/shell, src/account, src/pay).
+// concern (src/shell, src/account). The layers see this header below both folders: the account
+// files include it, and it includes nothing from account or shell (scripts/check-layers.sh).
 //
 // Build it with tarnuVc::init(): the whole view set-up runs inside the initialiser, as on the phone.
 #include <cstdint>
@@ -222,7 +223,7 @@ public:
     void fastRegView_textFieldDidChange();
     void setButton(platform::Button& button, bool enabled, platform::Color backgroundColor);
 
-    // ---- Purchase (pay/pay_order_submit) ------------------------------------------------------
+    // ---- Purchase (shell/pay_order_submit) ----------------------------------------------------
     void PayOrderSubmit(const nlohmann::json& payInfo);
     void vornPaySuccess(std::int64_t data) override;
     void vornPayError(const nlohmann::json& payErrorInfo) override;
