@@ -1,6 +1,6 @@
 #include "core/rotation_flag_owner.h"
 #include "core/utils.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 RotationFlagOwner* Utils::applicationDelegate() {
     return dynamic_cast<RotationFlagOwner*>(platform::LaunchContext::current().application().delegate());

@@ -2,7 +2,7 @@
 // What the purchase reports of a request that got no answer.
 #include <cstdint>
 
-#include "platform/http_transport.h"
+#include "platform/net/http_transport.h"
 
 namespace pay {
 

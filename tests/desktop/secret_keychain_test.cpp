@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/secret_keychain.h"
+#include "platform/gtk/session/secret_keychain.h"
 
 namespace {
 

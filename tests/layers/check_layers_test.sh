@@ -20,12 +20,12 @@ put() {
 
 clean_tree() {
   local tree=$1
-  put "$tree" platform/view.h
-  put "$tree" platform/gtk/window.h "platform/view.h"
+  put "$tree" platform/views/view.h
+  put "$tree" platform/gtk/window.h "platform/views/view.h"
   put "$tree" platform/gtk/window.cpp "platform/gtk/window.h" "window.h"  # beside the file
   put "$tree" platform/gtk/web/frame.cpp "../window.h"
-  put "$tree" platform/headless/loop.h "platform/view.h"
-  put "$tree" core/utils.h "platform/view.h"
+  put "$tree" platform/headless/loop.h "platform/views/view.h"
+  put "$tree" core/utils.h "platform/views/view.h"
   put "$tree" api/reply.h "core/utils.h"
   put "$tree" pay/purchase.h "api/reply.h" "core/utils.h"
   put "$tree" shell/tarnu_vc.h "pay/purchase.h" "core/utils.h"
@@ -63,7 +63,7 @@ pay/purchase.h|account/panel.h|account is above pay
 pay/purchase.h|shell/tarnu_vc.h|shell/tarnu_vc.h is above pay
 account/login.cpp|shell/bridge.cpp|shell is above account
 shell/tarnu_vc.h|account/panel.h|account is above shell/tarnu_vc.h
-platform/view.h|core/utils.h|core is above platform
+platform/views/view.h|core/utils.h|core is above platform
 core/utils.h|platform/gtk/window.h|platform/gtk is a backend: only app/main*.cpp include it
 app/delegate.h|platform/headless/loop.h|platform/headless is a backend: only app/main*.cpp include it
 platform/gtk/window.cpp|core/utils.h|the backend platform/gtk includes only platform/
@@ -77,14 +77,14 @@ sed 's|^  platform$|  platform\n  platform/views|' "$check" >"$scratch/scripts/c
 grep -qx "  platform/views" "$scratch/scripts/check-layers.sh" || fail "the nested entry was not added to the table"
 tree=$scratch/nested
 clean_tree "$tree"
-put "$tree" platform/views/button.h "platform/view.h"
+put "$tree" platform/views/button.h "platform/views/view.h"
 put "$tree" core/panel.h "platform/views/button.h"
 put "$tree" platform/views_model.h  # a flat file whose name only begins like the folder
 put "$tree" platform/layout.h "platform/views_model.h"
 bash "$scratch/scripts/check-layers.sh" "$tree" >/dev/null 2>&1 || fail "the nested folder's includes did not pass"
-echo '#include "platform/views/button.h"' >>"$tree/platform/view.h"
+echo '#include "platform/views/button.h"' >>"$tree/platform/views/view.h"
 bash "$scratch/scripts/check-layers.sh" "$tree" >"$scratch/nested.log" 2>&1 && fail "the flat platform including a nested folder above it passed"
-grep -qF "platform/view.h:1: #include \"platform/views/button.h\": platform/views is above platform" "$scratch/nested.log" ||
+grep -qF "platform/views/view.h:1: #include \"platform/views/button.h\": platform/views is above platform" "$scratch/nested.log" ||
   fail "the back edge into the nested folder is not named"
 
 # A folder the table does not know is no layer.

@@ -23,7 +23,7 @@
 
 #include "platform/headless/exactly_once.h"
 #include "platform/headless/headless_run_loop.h"
-#include "platform/web_view.h"
+#include "platform/web/web_view.h"
 
 namespace platform::headless {
 
