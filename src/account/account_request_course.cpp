@@ -30,14 +30,14 @@ bool networkTestPasses(tarnuVc& controller) {
     return false;
 }
 
-void postAccountRequest(tarnuVc& controller, const AccountRequest& request, ReplyCallback success,
+void postAccountRequest(tarnuVc& controller, const api::Request& request, ReplyCallback success,
                         ReplyCallback failure) {
     SharedHttpClient::sharedClient().POST(request.address(), whileAlive(controller, std::move(success)),
                                           whileAlive(controller, std::move(failure)));
 }
 
 std::optional<AcceptedLogin> acceptLogin(tarnuVc& controller, const platform::HttpResponse& reply) {
-    AcceptedLogin accepted{readServerReply(reply.body), {}};
+    AcceptedLogin accepted{api::readServerReply(reply.body), {}};
     if (!accepted.reply.succeeded()) {
         Utils::alertTitle("提示", accepted.reply.info, &controller, "取消");
         return std::nullopt;

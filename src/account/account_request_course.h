@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "account/account_endpoints.h"
-#include "account/server_reply.h"
+#include "api/endpoints.h"
+#include "api/server_reply.h"
 #include "platform/net/http_cookie.h"
 #include "platform/net/http_transport.h"
 
@@ -25,11 +25,11 @@ bool networkTestPasses(tarnuVc& controller);
 // Posts the request's address (empty body) through SharedHttpClient. The callbacks run on the main
 // loop, and only while the controller still exists.
 using ReplyCallback = std::function<void(tarnuVc& controller, const platform::HttpResponse& reply)>;
-void postAccountRequest(tarnuVc& controller, const AccountRequest& request, ReplyCallback success,
+void postAccountRequest(tarnuVc& controller, const api::Request& request, ReplyCallback success,
                         ReplyCallback failure);
 
 struct AcceptedLogin {
-    ServerReply reply;
+    api::ServerReply reply;
     std::vector<platform::HttpCookie> cookies;  // set by the reply for the address it answered
 };
 

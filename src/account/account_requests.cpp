@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "account/account_endpoints.h"
 #include "account/account_request_course.h"
+#include "api/endpoints.h"
 #include "core/config.h"
 #include "core/utils.h"
 #include "platform/views/hud.h"
@@ -33,7 +33,7 @@ void tarnuVc::historyLogin_click() {
         if (const auto found = historyUsers.find(*currentuser); found != historyUsers.end() && found->is_string())
             savedHash = found->get<std::string>();
     }
-    const account::AccountRequest request(account::AccountApi::HistoryLogin,
+    const api::Request request(api::Call::HistoryLogin,
                                           {{"username", currentuser}, {"pwd", savedHash}});
     account::postAccountRequest(
         *this, request, [](tarnuVc& self, const platform::HttpResponse& reply) { self.historyLoginSucceeded(reply); },
@@ -54,7 +54,7 @@ void tarnuVc::login_click() {
     }
     if (!account::networkTestPasses(*this)) return;
     const std::string hash = Config::md5(*password);
-    const account::AccountRequest request(account::AccountApi::Login, {{"username", name}, {"password", hash}});
+    const api::Request request(api::Call::Login, {{"username", name}, {"password", hash}});
     account::postAccountRequest(
         *this, request,
         [userName = *name, hash](tarnuVc& self, const platform::HttpResponse& reply) {
@@ -69,7 +69,7 @@ void tarnuVc::reg_click() {
     if (!checkValidityUserName(name, password)) return;
     if (!account::networkTestPasses(*this)) return;
     const std::string hash = Config::md5(password);
-    const account::AccountRequest request(account::AccountApi::FastRegVorn, {{"username", name}, {"pwd", hash}});
+    const api::Request request(api::Call::FastRegVorn, {{"username", name}, {"pwd", hash}});
     account::postAccountRequest(
         *this, request,
         [name, hash](tarnuVc& self, const platform::HttpResponse& reply) { self.fastRegSucceeded(reply, name, hash); },
@@ -79,7 +79,7 @@ void tarnuVc::reg_click() {
 void tarnuVc::OpenLogin(const std::optional<std::string>& openid, const std::string& openType,
                         const std::optional<std::string>& token) {
     if (!account::networkTestPasses(*this)) return;
-    const account::AccountRequest request(account::AccountApi::OpenLogin,
+    const api::Request request(api::Call::OpenLogin,
                                           {{"openid", openid}, {"opentype", openType}, {"token", token}});
     auto hud = std::make_shared<platform::Hud>(*view());
     Utils::showHUD(kLoadingText, *view(), hud);

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/account_endpoints.h"
 #include "account/account_request_course.h"
+#include "api/endpoints.h"
 #include "core/config.h"
 #include "core/hb_rsa_handler.h"
 #include "core/utils.h"
@@ -50,13 +50,13 @@ void tarnuVc::click_fast_Login() {
     const std::optional<std::string> storedName = getKeyChainVaule(kGuestNameKey);
     const std::optional<std::string> storedPwd = getKeyChainVaule(kGuestPasswordKey);
 
-    account::FieldValues credentials;
+    api::FieldValues credentials;
     if (!Utils::stringIsEmpty(storedName) && !Utils::stringIsEmpty(storedPwd)) {
         // Stored credentials whose password does not decipher go unsent, as incomplete ones do.
         if (const std::optional<std::string> hash = passwordHash(handler.get(), storedPwd))
             credentials = {{"username", storedName}, {"pwd", hash}};
     }
-    const account::AccountRequest request(account::AccountApi::FastLogin, std::move(credentials));
+    const api::Request request(api::Call::FastLogin, std::move(credentials));
     account::postAccountRequest(
         *this, request,
         [storedName, storedPwd](tarnuVc& self, const platform::HttpResponse& reply) {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "account/account_endpoints.h"
 #include "account/account_request_course.h"
+#include "api/endpoints.h"
 #include "core/config.h"
 #include "core/utils.h"
 #include "shell/tarnu_vc.h"
@@ -33,8 +33,8 @@ void tarnuVc::mobile_reg_click() {
     if (!account::networkTestPasses(*this)) return;
 
     const std::string hash = Config::md5(password);
-    const account::AccountRequest request(
-        account::AccountApi::MobileRegVorn,
+    const api::Request request(
+        api::Call::MobileRegVorn,
         {{"username", mobile}, {"pwd", hash}, {"smsid", std::to_string(smsid)}, {"vcode", code}});
     account::postAccountRequest(
         *this, request,

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/account_endpoints.h"
-#include "account/form_post.h"
-#include "account/server_reply.h"
+#include "api/endpoints.h"
+#include "api/form_post.h"
+#include "api/server_reply.h"
 #include "core/number_text.h"
 #include "core/utils.h"
 #include "core/vorn_count_down_button.h"
@@ -50,13 +50,13 @@ void tarnuVc::btnVcode_click() {
         return;
     }
     // The network flag is not consulted: the exchange itself tells.
-    const account::AccountRequest request(account::AccountApi::SendSms, {{"mobile", mobile}});
-    const platform::HttpResponse reply = account::postFormSynchronously(request);
+    const api::Request request(api::Call::SendSms, {{"mobile", mobile}});
+    const platform::HttpResponse reply = api::postFormSynchronously(request);
     if (!reply.answered()) {
         requestFailedToast();
         return;
     }
-    const account::ServerReply answer = account::readServerReply(reply.body);
+    const api::ServerReply answer = api::readServerReply(reply.body);
     if (answer.succeeded()) {
         smsid = smsIdOf(answer.data);
         if (btnVcode) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/rotation_flag_owner.h"
 #include "platform/views/application.h"
 #include "platform/social/wechat_sdk.h"
 #include "platform/social/weibo_sdk.h"
@@ -15,7 +16,8 @@ class tarnuVc;
 
 class VornTarnuAppDelegate : public platform::ApplicationDelegate,
                              public platform::WeiboSdkDelegate,
-                             public platform::WeChatApiDelegate {
+                             public platform::WeChatApiDelegate,
+                             public RotationFlagOwner {
 public:
     VornTarnuAppDelegate();
     ~VornTarnuAppDelegate() override;
@@ -47,7 +49,7 @@ public:
     void setTarnu(std::shared_ptr<tarnuVc> tarnu);
     // Written only by a rotation reset that nothing calls; nothing reads it.
     bool allowRotation() const { return allowRotation_; }
-    void setAllowRotation(bool allow) { allowRotation_ = allow; }
+    void setAllowRotation(bool allow) override { allowRotation_ = allow; }
 
 private:
     std::shared_ptr<platform::Window> window_;

@@ -23,7 +23,7 @@ enum class ButtonType;
 struct HttpRequest;
 }  // namespace platform
 
-class VornTarnuAppDelegate;
+class RotationFlagOwner;
 
 // The system's utility class: static methods only, grouped by concern. Each group lives in its own
 // .cpp file; add a new group as a new block here and a new file beside utils_text.cpp.
@@ -103,8 +103,9 @@ public:
 
     // ---- Application (utils_application.cpp) ------------------------------------------------------
 
-    // The application's delegate; nullptr when there is none or it is not the client's own.
-    static VornTarnuAppDelegate* applicationDelegate();
+    // The application's delegate as Utils sees it; nullptr when there is none or it keeps no rotation
+    // flag (it is not the client's own).
+    static RotationFlagOwner* applicationDelegate();
     // Stores the flag as the application delegate's allowRotation, then turns the device (and with
     // it the interface) to portrait.
     static void resetOrientation(bool allowRotation);

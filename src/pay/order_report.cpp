@@ -6,21 +6,21 @@
 // once to ask customer service about it.
 #include <string>
 
-#include "account/account_endpoints.h"
-#include "account/form_post.h"
-#include "account/request_signing.h"
+#include "api/endpoints.h"
+#include "api/form_post.h"
+#include "api/request_signing.h"
+#include "api/server_reply.h"
 #include "core/app_settings.h"
 #include "core/base64.h"
 #include "core/config.h"
+#include "core/numeric_compare.h"
 #include "core/utils.h"
-#include "pay/server_answer.h"
 #include "pay/pay_order_info.h"
 #include "pay/pay_order_journal.h"
 #include "pay/unreported_notice.h"
 #include "pay/vorn_pay.h"
 #include "platform/launch/launch_context.h"
 #include "platform/runtime/log.h"
-#include "shell/system_version.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::optional<std::string> bundleIdentifier() {
 std::optional<std::string> formReceipt(const platform::PaymentTransaction& transaction) {
     platform::LaunchContext& launch = platform::LaunchContext::current();
     const std::optional<std::string> receipt =
-        shell::compareNumerically(launch.device().systemVersion, kAppReceiptVersion) < 0
+        core::compareNumerically(launch.device().systemVersion, kAppReceiptVersion) < 0
             ? transaction.transactionReceipt()
             : launch.paymentQueue().appStoreReceipt();
     if (!receipt) return std::nullopt;
@@ -102,8 +102,8 @@ void VornPay::completeTransaction(const platform::PaymentTransaction& transactio
     const bool productMatches = pay::memberText(*orderInfo, "pid") == productIdentifier;
     if (!productMatches) payErrorinfo(kProductMismatch, kProductMismatchStatus);
 
-    const std::string time = account::RequestTime();
-    account::FieldValues fields = {
+    const std::string time = api::RequestTime();
+    api::FieldValues fields = {
         {"bid", bundleIdentifier()},
         {"receipt", formReceipt(transaction)},
         {"syninfo", buyerSyninfo(copy)},
@@ -121,7 +121,7 @@ void VornPay::completeTransaction(const platform::PaymentTransaction& transactio
         fields.emplace_back("ext", ext);
         fields.emplace_back("goodid", goodid);
     }
-    const account::AccountRequest report(account::AccountApi::OrderReport, std::move(fields), time);
+    const api::Request report(api::Call::OrderReport, std::move(fields), time);
 
     if (report.signSource().find("(null)") != std::string::npos) {
         // What the order data cannot mend (the bundle's own identifier missing): the server could
@@ -131,12 +131,12 @@ void VornPay::completeTransaction(const platform::PaymentTransaction& transactio
         return;
     }
 
-    const platform::HttpResponse response = account::postFormSynchronously(report);
+    const platform::HttpResponse response = api::postFormSynchronously(report);
     if (!response.answered()) {
         payErrorinfo(kRequestFailed, kNoAnswerStatus);
         return;
     }
-    const std::optional<account::ServerReply> reply = pay::readReplyObject(response.body);
+    const std::optional<api::ServerReply> reply = api::readReplyObject(response.body);
     if (!reply) {
         payErrorinfo(kRequestFailed, kUnreadableAnswerStatus);
         return;
@@ -145,7 +145,7 @@ void VornPay::completeTransaction(const platform::PaymentTransaction& transactio
     switch (reply->status) {
     case kStatusCredited:
         finish(transaction);
-        paySuccess(pay::replyInteger(reply->data));
+        paySuccess(api::replyInteger(reply->data));
         break;
     case kStatusClosed:
         finish(transaction);

@@ -5,7 +5,7 @@
 #include "core/app_settings.h"
 #include "core/base64.h"
 #include "core/utils.h"
-#include "pay/server_answer.h"
+#include "pay/request_error_code.h"
 #include "pay/vorn_pay.h"
 #include "platform/launch/launch_context.h"
 

@@ -2,7 +2,9 @@
 // The one root view controller: the game page's web view under a thin header strip, the launch
 // cover, the native login panels over the page, and the delegate of the bridge, the navigation, the
 // page dialogs, the QQ SDK, the purchase and the login fields. Its methods live in one .cpp per
-// concern: each group below is labelled with the file under src/ that defines it.
+// concern (src/shell, src/account): each group below is labelled with the file under src/ that
+// defines it. The layers see this header below both folders: the account files include it, and it
+// includes nothing from account or shell (scripts/check-layers.sh).
 //
 // Build it with tarnuVc::init(): the whole view set-up runs inside the initialiser, as on the phone.
 #include <cstdint>
@@ -248,7 +250,7 @@ public:
     bool shouldChangeCharactersInRange(platform::TextField& field, platform::TextRange range,
                                        const std::string& replacement) override;
 
-    // ---- pay/pay_order_submit.cpp -------------------------------------------------------------
+    // ---- shell/pay_order_submit.cpp -----------------------------------------------------------
     void PayOrderSubmit(const nlohmann::json& payInfo);
     void vornPaySuccess(std::int64_t data) override;
     void vornPayError(const nlohmann::json& payErrorInfo) override;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace account {
+namespace api {
 
 // Milliseconds since 1970 as whole-number text ("%.0f" of seconds times 1000), locale-free.
 std::string RequestTime();
@@ -17,4 +17,4 @@ std::string RequestSignSource(const std::vector<std::optional<std::string>>& val
 // The lowercase hexadecimal MD5 of the source.
 std::string RequestSign(const std::vector<std::optional<std::string>>& values, bool appendKey = true);
 
-}  // namespace account
+}  // namespace api

@@ -3,11 +3,11 @@
 // purchase object's delegate and shows a failed purchase in an alert.
 #include <string>
 
-#include "account/account_endpoints.h"
-#include "account/form_post.h"
+#include "api/endpoints.h"
+#include "api/form_post.h"
+#include "api/server_reply.h"
 #include "core/config.h"
 #include "core/utils.h"
-#include "pay/server_answer.h"
 #include "pay/pay_order_info.h"
 #include "shell/tarnu_vc.h"
 
@@ -51,10 +51,10 @@ void tarnuVc::PayOrderSubmit(const nlohmann::json& body) {
         return;
     }
 
-    const account::AccountRequest lookup(account::AccountApi::ProductLookup, {{"pid", productId}});
-    const platform::HttpResponse response = account::postFormSynchronously(lookup);
-    const std::optional<account::ServerReply> reply =
-        response.answered() ? pay::readReplyObject(response.body) : std::nullopt;
+    const api::Request lookup(api::Call::ProductLookup, {{"pid", productId}});
+    const platform::HttpResponse response = api::postFormSynchronously(lookup);
+    const std::optional<api::ServerReply> reply =
+        response.answered() ? api::readReplyObject(response.body) : std::nullopt;
     if (!reply) {
         Utils::alertTitle(kTitle, kSubmitRequestFailed, this, kUnderstood);
         return;

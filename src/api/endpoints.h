@@ -1,9 +1,9 @@
 #pragma once
 // The maker's API in one table: every endpoint's address, its fields in the order sent, the fields
 // its signature covers in their order, and how it travels. Every request to the maker's servers is
-// built from this table by AccountRequest, so the field and signature orders live in one place.
+// built from this table by api::Request, so the field and signature orders live in one place.
 //
-//     account::AccountRequest request(account::AccountApi::Login, {{"username", name}, {"password", hash}});
+//     api::Request request(api::Call::Login, {{"username", name}, {"password", hash}});
 //     SharedHttpClient::sharedClient().POST(request.address(), ...);
 #include <optional>
 #include <string>
@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace account {
+namespace api {
 
-enum class AccountApi {
+enum class Call {
     HistoryLogin,   // log in again with the saved hash
     Login,          // user name or phone number and password
     FastRegVorn,    // name registration
@@ -55,7 +55,7 @@ struct EndpointField {
 };
 
 struct Endpoint {
-    AccountApi api;
+    Call call;
     ApiPrefix prefix;
     std::string_view path;  // after the prefix
     std::vector<EndpointField> fields;         // in the order sent
@@ -65,7 +65,7 @@ struct Endpoint {
     double timeoutSeconds = 10;  // synchronous requests
 };
 
-const Endpoint& endpoint(AccountApi api);
+const Endpoint& endpoint(Call call);
 // ApiRoot or ApiBase followed by the path, without query.
 std::string endpointUrl(const Endpoint& endpoint);
 
@@ -73,11 +73,11 @@ std::string endpointUrl(const Endpoint& endpoint);
 using FieldValues = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // One request made from the table: its time is taken when it is made, then its signature.
-class AccountRequest {
+class Request {
 public:
-    AccountRequest(AccountApi api, FieldValues values);
+    Request(Call call, FieldValues values);
     // With a given time, for a request that must repeat one exactly.
-    AccountRequest(AccountApi api, FieldValues values, std::string time);
+    Request(Call call, FieldValues values, std::string time);
 
     const Endpoint& endpoint() const { return endpoint_; }
     const std::string& time() const { return time_; }
@@ -103,4 +103,4 @@ private:
     std::string sign_;
 };
 
-}  // namespace account
+}  // namespace api

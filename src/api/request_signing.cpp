@@ -1,4 +1,4 @@
-#include "account/request_signing.h"
+#include "api/request_signing.h"
 
 #include <chrono>
 
@@ -7,7 +7,7 @@
 #include "core/null_text.h"
 #include "core/number_text.h"
 
-namespace account {
+namespace api {
 
 std::string RequestTime() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
@@ -27,4 +27,4 @@ std::string RequestSign(const std::vector<std::optional<std::string>>& values, b
     return Config::md5(RequestSignSource(values, appendKey));
 }
 
-}  // namespace account
+}  // namespace api

@@ -1,10 +1,10 @@
-#include "account/form_post.h"
+#include "api/form_post.h"
 
 #include "platform/launch/launch_context.h"
 
-namespace account {
+namespace api {
 
-platform::HttpResponse postFormSynchronously(const AccountRequest& request) {
+platform::HttpResponse postFormSynchronously(const Request& request) {
     platform::HttpRequest post;
     post.method = "POST";
     post.url = request.address();
@@ -14,4 +14,4 @@ platform::HttpResponse postFormSynchronously(const AccountRequest& request) {
     return platform::LaunchContext::current().http().sendSync(post);
 }
 
-}  // namespace account
+}  // namespace api

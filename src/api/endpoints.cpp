@@ -1,14 +1,14 @@
-#include "account/account_endpoints.h"
+#include "api/endpoints.h"
 
 #include <stdexcept>
 
-#include "account/request_signing.h"
+#include "api/request_signing.h"
 #include "core/app_settings.h"
 #include "core/config.h"
 #include "core/null_text.h"
 #include "core/utils.h"
 
-namespace account {
+namespace api {
 
 namespace {
 
@@ -19,37 +19,37 @@ constexpr FieldEncoding kPrepared = FieldEncoding::Prepared;
 
 const std::vector<Endpoint>& table() {
     static const std::vector<Endpoint> endpoints = {
-        {AccountApi::HistoryLogin, ApiPrefix::Root, "Mobileapp/historyLogin",
+        {Call::HistoryLogin, ApiPrefix::Root, "Mobileapp/historyLogin",
          {{"appid", AppId}, {"username"}, {"pwd"}, {"time", Time}, {"sign", Sign}, {"gameid", GameId}, {"aid", Aid}},
          {"appid", "username", "pwd", "time"}, Signing::WithKey, Delivery::AsyncQuery},
-        {AccountApi::Login, ApiPrefix::Base, "Login",
+        {Call::Login, ApiPrefix::Base, "Login",
          {{"appid", AppId}, {"username"}, {"password"}, {"time", Time}, {"sign", Sign}, {"gameid", GameId}, {"aid", Aid}},
          {"appid", "username", "password", "time"}, Signing::WithKey, Delivery::AsyncQuery},
-        {AccountApi::FastRegVorn, ApiPrefix::Base, "fastRegVorn",
+        {Call::FastRegVorn, ApiPrefix::Base, "fastRegVorn",
          {{"appid", AppId}, {"username"}, {"pwd"}, {"time", Time}, {"sign", Sign}, {"gameid", GameId}, {"aid", Aid}},
          {"appid", "username", "pwd", "time"}, Signing::WithKey, Delivery::AsyncQuery},
         // No gameid; the token is sent but not signed.
-        {AccountApi::OpenLogin, ApiPrefix::Base, "OpenLogin",
+        {Call::OpenLogin, ApiPrefix::Base, "OpenLogin",
          {{"appid", AppId}, {"openid"}, {"opentype"}, {"time", Time}, {"sign", Sign}, {"token"}, {"aid", Aid}},
          {"appid", "openid", "opentype", "time"}, Signing::WithKey, Delivery::AsyncQuery},
         // The stored guest credentials follow the aid when there are any; the sign does not cover them.
-        {AccountApi::FastLogin, ApiPrefix::Root, "Mobileapp/fastLogin",
+        {Call::FastLogin, ApiPrefix::Root, "Mobileapp/fastLogin",
          {{"appid", AppId}, {"time", Time}, {"sign", Sign}, {"gameid", GameId}, {"aid", Aid},
           {"username", Caller, kWhenGiven}, {"pwd", Caller, kWhenGiven}},
          {"appid", "time"}, Signing::WithKey, Delivery::AsyncQuery},
         // Signed without the key.
-        {AccountApi::SendSms, ApiPrefix::Root, "VornSdk/sendsms2",
+        {Call::SendSms, ApiPrefix::Root, "VornSdk/sendsms2",
          {{"mobile"}, {"time", Time}, {"sign", Sign}},
          {"mobile", "time"}, Signing::WithoutKey, Delivery::SyncForm},
         // No signature; the aid stands before the gameid.
-        {AccountApi::MobileRegVorn, ApiPrefix::Root, "Mobileapp/mobileRegVorn",
+        {Call::MobileRegVorn, ApiPrefix::Root, "Mobileapp/mobileRegVorn",
          {{"appid", AppId}, {"username"}, {"pwd"}, {"smsid"}, {"vcode"}, {"time", Time}, {"aid", Aid}, {"gameid", GameId}},
          {}, Signing::None, Delivery::AsyncQuery},
-        {AccountApi::ProductLookup, ApiPrefix::Base, "tarnuProductid",
+        {Call::ProductLookup, ApiPrefix::Base, "tarnuProductid",
          {{"pid"}, {"time", Time}, {"sign", Sign}},
          {"pid", "time"}, Signing::WithKey, Delivery::SyncForm},
         // The receipt arrives with its "+" already written "%2B"; ext and goodid only for some orders.
-        {AccountApi::OrderReport, ApiPrefix::Base, "appleOrder",
+        {Call::OrderReport, ApiPrefix::Base, "appleOrder",
          {{"bid"}, {"receipt", Caller, kAlways, kPrepared}, {"syninfo"}, {"paytype"}, {"amount"}, {"gameid"},
           {"serverid"}, {"pid"}, {"time", Time}, {"sign", Sign}, {"client"}, {"unii"},
           {"ext", Caller, kWhenGiven}, {"goodid", Caller, kWhenGiven}},
@@ -66,10 +66,10 @@ const EndpointField* findField(const Endpoint& endpoint, std::string_view name) 
 
 }  // namespace
 
-const Endpoint& endpoint(AccountApi api) {
+const Endpoint& endpoint(Call call) {
     for (const Endpoint& entry : table())
-        if (entry.api == api) return entry;
-    throw std::logic_error("account endpoint missing from the table");
+        if (entry.call == call) return entry;
+    throw std::logic_error("API call missing from the endpoint table");
 }
 
 std::string endpointUrl(const Endpoint& endpoint) {
@@ -77,15 +77,15 @@ std::string endpointUrl(const Endpoint& endpoint) {
     return (endpoint.prefix == ApiPrefix::Root ? settings.ApiRoot : settings.ApiBase) + std::string(endpoint.path);
 }
 
-AccountRequest::AccountRequest(AccountApi api, FieldValues values)
-    : AccountRequest(api, std::move(values), RequestTime()) {}
+Request::Request(Call call, FieldValues values)
+    : Request(call, std::move(values), RequestTime()) {}
 
-AccountRequest::AccountRequest(AccountApi api, FieldValues values, std::string time)
-    : endpoint_(account::endpoint(api)), values_(std::move(values)), time_(std::move(time)) {
+Request::Request(Call call, FieldValues values, std::string time)
+    : endpoint_(api::endpoint(call)), values_(std::move(values)), time_(std::move(time)) {
     if (endpoint_.signing != Signing::None) sign_ = Config::md5(signSource());
 }
 
-std::optional<std::string> AccountRequest::rawValue(std::string_view name) const {
+std::optional<std::string> Request::rawValue(std::string_view name) const {
     const EndpointField* field = findField(endpoint_, name);
     if (!field) return std::nullopt;
     const AppSettings& settings = AppSettings::Get();
@@ -103,13 +103,13 @@ std::optional<std::string> AccountRequest::rawValue(std::string_view name) const
     return core::textOrNull(std::nullopt);
 }
 
-std::string AccountRequest::signSource() const {
+std::string Request::signSource() const {
     std::vector<std::optional<std::string>> signedValues;
     for (const std::string_view name : endpoint_.signedFields) signedValues.push_back(rawValue(name));
     return RequestSignSource(signedValues, endpoint_.signing == Signing::WithKey);
 }
 
-std::string AccountRequest::encodedFields() const {
+std::string Request::encodedFields() const {
     std::string text;
     for (const EndpointField& field : endpoint_.fields) {
         const std::optional<std::string> value = rawValue(field.name);
@@ -122,13 +122,13 @@ std::string AccountRequest::encodedFields() const {
     return text;
 }
 
-std::string AccountRequest::address() const {
+std::string Request::address() const {
     const std::string url = endpointUrl(endpoint_);
     return endpoint_.delivery == Delivery::AsyncQuery ? url + "?" + encodedFields() : url;
 }
 
-std::string AccountRequest::body() const {
+std::string Request::body() const {
     return endpoint_.delivery == Delivery::SyncForm ? encodedFields() : std::string();
 }
 
-}  // namespace account
+}  // namespace api
