@@ -26,11 +26,10 @@ LAYERS=(
   core
   api
   pay
-  # The root controller's class: its methods live in shell/ and in account/ (as categories would),
-  # and it owns the purchase and is its delegate, so it sits above pay and below both.
-  shell/tarnu_vc.h
-  account
+  # The root controller (shell/tarnu_vc.h) owns the purchase and is its delegate; the login screens
+  # in account/ are methods of that controller, so account stands on shell.
   shell
+  account
   app
 )
 # The platform's backends: each may include anything in platform/ but another backend, and only the

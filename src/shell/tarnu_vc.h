@@ -3,8 +3,8 @@
 // cover, the native login panels over the page, and the delegate of the bridge, the navigation, the
 // page dialogs, the QQ SDK, the purchase and the login fields. Its methods live in one .cpp per
 // concern (src/shell, src/account): each group below is labelled with the file under src/ that
-// defines it. The layers see this header below both folders: the account files include it, and it
-// includes nothing from account or shell (scripts/check-layers.sh).
+// defines it. The login screens' files in account/ include it; nothing in shell/ includes account/
+// (scripts/check-layers.sh).
 //
 // Build it with tarnuVc::init(): the whole view set-up runs inside the initialiser, as on the phone.
 #include <cstdint>

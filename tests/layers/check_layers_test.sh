@@ -32,7 +32,7 @@ clean_tree() {
   put "$tree" shell/tarnu_vc.h "pay/purchase.h" "core/utils.h"
   put "$tree" account/login.cpp "shell/tarnu_vc.h" "api/reply.h" "pay/purchase.h"
   put "$tree" account/panel.h
-  put "$tree" shell/bridge.cpp "shell/tarnu_vc.h" "account/panel.h"
+  put "$tree" shell/bridge.cpp "shell/tarnu_vc.h"
   put "$tree" app/delegate.h "shell/tarnu_vc.h" "core/utils.h"
   put "$tree" app/main.cpp "app/delegate.h" "platform/gtk/session/desktop.h"
   put "$tree" app/main_headless.cpp "platform/headless/loop.h"
@@ -61,9 +61,8 @@ done <<'CASES'
 core/utils.h|app/delegate.h|app is above core
 api/reply.h|pay/purchase.h|pay is above api
 pay/purchase.h|account/panel.h|account is above pay
-pay/purchase.h|shell/tarnu_vc.h|shell/tarnu_vc.h is above pay
-account/login.cpp|shell/bridge.cpp|shell is above account
-shell/tarnu_vc.h|account/panel.h|account is above shell/tarnu_vc.h
+pay/purchase.h|shell/tarnu_vc.h|shell is above pay
+shell/bridge.cpp|account/panel.h|account is above shell
 platform/views/view.h|core/utils.h|core is above platform/views
 platform/base/geometry.h|platform/views/view.h|platform/views is above platform/base
 platform/gtk/render/window.h|platform/gtk/session/desktop.h|platform/gtk/session is above platform/gtk/render
