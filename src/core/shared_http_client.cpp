@@ -4,22 +4,12 @@
 #include <utility>
 
 #include "core/app_settings.h"
-#include "platform/base/ascii_text.h"
+#include "platform/net/url_open_policy.h"
 #include "platform/launch/launch_context.h"
 
 namespace {
 
-// A scheme is letters, digits, "+", "-" or "." before the first ":", beginning with a letter.
-bool hasScheme(const std::string& url) {
-    const std::size_t colon = url.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    for (std::size_t i = 0; i < colon; ++i) {
-        const char c = url[i];
-        const bool other = platform::isAsciiDigit(c) || c == '+' || c == '-' || c == '.';
-        if (!platform::isAsciiAlpha(c) && !(i > 0 && other)) return false;
-    }
-    return true;
-}
+bool hasScheme(const std::string& url) { return platform::urlScheme(url).has_value(); }
 
 bool isSuccessStatus(long status) { return status >= 200 && status <= 299; }
 

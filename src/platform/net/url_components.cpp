@@ -4,16 +4,12 @@
 
 namespace platform {
 
-namespace {
-
-bool validScheme(const std::string& scheme) {
-    if (scheme.empty() || !isAsciiAlpha(scheme[0])) return false;
-    for (char c : scheme)
+bool isUrlScheme(std::string_view text) {
+    if (text.empty() || !isAsciiAlpha(text[0])) return false;
+    for (char c : text)
         if (!isAsciiAlphanumeric(c) && c != '+' && c != '-' && c != '.') return false;
     return true;
 }
-
-}  // namespace
 
 std::optional<std::string> UrlComponents::queryValue(const std::string& name) const {
     for (const auto& [key, value] : query)
@@ -29,7 +25,7 @@ std::optional<UrlComponents> parseUrl(const std::string& url) {
     if (schemeEnd == std::string::npos) return std::nullopt;
     UrlComponents parts;
     parts.scheme = asciiLower(url.substr(0, schemeEnd));
-    if (!validScheme(parts.scheme)) return std::nullopt;
+    if (!isUrlScheme(parts.scheme)) return std::nullopt;
 
     std::string rest = url.substr(schemeEnd + 3);
     if (std::size_t hash = rest.find('#'); hash != std::string::npos) rest.resize(hash);

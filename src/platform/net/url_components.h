@@ -3,10 +3,14 @@
 // Used where the platform reads addresses that other apps hand to the application.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace platform {
+
+// Whether the text is a scheme: a letter, then letters, digits, "+", "-" or ".".
+bool isUrlScheme(std::string_view text);
 
 using QueryItems = std::vector<std::pair<std::string, std::string>>;
 

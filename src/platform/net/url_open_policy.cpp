@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "platform/base/ascii_text.h"
+#include "platform/net/url_components.h"
 
 namespace platform {
 
 std::optional<std::string> urlScheme(std::string_view url) {
     std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    std::string_view scheme = url.substr(0, colon);
-    if (!isAsciiAlpha(scheme[0])) return std::nullopt;
-    for (char c : scheme)
-        if (!isAsciiAlphanumeric(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
-    return asciiLower(scheme);
+    if (colon == std::string_view::npos || !isUrlScheme(url.substr(0, colon))) return std::nullopt;
+    return asciiLower(url.substr(0, colon));
 }
 
 bool mayOpenExternally(std::string_view url, const std::vector<std::string>& allowedSchemes) {
