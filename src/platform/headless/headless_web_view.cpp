@@ -141,7 +141,7 @@ void HeadlessWebView::actionDecided(std::uint64_t id, NavigationPolicy policy) {
     navigation->phase = Phase::Provisional;
     std::optional<std::uint64_t> replaced = current_;
     current_ = id;
-    // A new main-frame load stops the one in progress; only a provisional one is reported.
+    // A new main-frame load stops the one in progress (told only when it was still provisional).
     if (replaced && *replaced != id) {
         Navigation* old = findNavigation(*replaced);
         if (old && (old->phase == Phase::Provisional || old->phase == Phase::DecidingResponse ||

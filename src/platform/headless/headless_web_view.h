@@ -110,7 +110,7 @@ public:
         std::optional<bool> confirmed;       // Confirm: the answer
         std::optional<std::string> text;     // Prompt: the answer; nullopt for null
     };
-    // In the order opened; a contract violation's "dialog N" is the N-th of them.
+    // In the order opened; the "dialog N" of a contract violation is dialogs()[N].
     const std::vector<Dialog>& dialogs() const { return dialogs_; }
 
 protected:
