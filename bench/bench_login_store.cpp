@@ -16,10 +16,10 @@
 
 #include "core/config.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/http_cookie.h"
-#include "platform/launch_context.h"
-#include "platform/user_defaults.h"
-#include "platform/window.h"
+#include "platform/net/http_cookie.h"
+#include "platform/launch/launch_context.h"
+#include "platform/storage/user_defaults.h"
+#include "platform/views/window.h"
 #include "ratio_reporter.h"
 #include "shell/tarnu_vc.h"
 

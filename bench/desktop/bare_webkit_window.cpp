@@ -11,7 +11,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include "platform/gtk/start_marks.h"
+#include "platform/gtk/session/start_marks.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 
 #include "bench_page_server.h"
 #include "launch_marks.h"
-#include "platform/user_defaults.h"
+#include "platform/storage/user_defaults.h"
 #include "process_tree.h"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 
 #include "account/account_endpoints.h"
 #include "account/server_reply.h"
-#include "platform/http_cookie.h"
-#include "platform/http_transport.h"
+#include "platform/net/http_cookie.h"
+#include "platform/net/http_transport.h"
 
 class tarnuVc;
 

@@ -8,7 +8,7 @@
 #include "account/account_request_course.h"
 #include "core/config.h"
 #include "core/utils.h"
-#include "platform/hud.h"
+#include "platform/views/hud.h"
 #include "shell/tarnu_vc.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "account/form_post.h"
 
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 namespace account {
 

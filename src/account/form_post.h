@@ -3,7 +3,7 @@
 // product lookup and order report): it blocks the main thread until the answer or the endpoint's
 // time-out, and runs no other main-loop task meanwhile.
 #include "account/account_endpoints.h"
-#include "platform/http_transport.h"
+#include "platform/net/http_transport.h"
 
 namespace account {
 

@@ -8,9 +8,9 @@
 #include "account/login_panel_style.h"
 #include "account/panel_actions.h"
 #include "core/hb_rsa_handler.h"
-#include "platform/label.h"
-#include "platform/launch_context.h"
-#include "platform/photo_album.h"
+#include "platform/views/label.h"
+#include "platform/launch/launch_context.h"
+#include "platform/views/photo_album.h"
 #include "shell/tarnu_vc.h"
 
 using platform::Rect;

@@ -6,7 +6,7 @@
 
 #include "account/login_panel_style.h"
 #include "account/panel_actions.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 
 using platform::Button;

@@ -1,6 +1,6 @@
 // What the login-way buttons (tags 101-109), the accessory buttons (1001-1004) and the panels'
 // back buttons do.
-#include "platform/button.h"
+#include "platform/views/button.h"
 #include "shell/tarnu_vc.h"
 
 void tarnuVc::select_logintype(platform::Control& sender) {

@@ -1,7 +1,7 @@
 #pragma once
 // The traits every login text field shares, so that the return key, the end of editing and the
 // length limit of the root controller serve them all.
-#include "platform/text_field.h"
+#include "platform/views/text_field.h"
 
 namespace account {
 

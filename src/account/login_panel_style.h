@@ -1,7 +1,7 @@
 #pragma once
 // The look every login panel shares: sizes in points inside a 316-point panel, the design grid the
 // full-screen parts are laid on, and the panels' colours.
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 
 namespace account {
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "account/login_panel_style.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 
 using platform::Rect;

@@ -3,7 +3,7 @@
 // may outlive the controller in a view tree that someone still holds, and must do nothing then.
 #include <string>
 
-#include "platform/control.h"
+#include "platform/views/control.h"
 
 class tarnuVc;
 

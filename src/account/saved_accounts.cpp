@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/utils.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "account/wechat_token.h"
 #include "core/app_settings.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/background_queue.h"
+#include "platform/net/background_queue.h"
 
 class tarnuVc;
 

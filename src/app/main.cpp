@@ -1,6 +1,6 @@
 // vorn-tarnu: the client on the desktop, against the servers of the profile it was built with (the
 // demo profile: the loopback stand-in that vorn-maker runs). Its bundle and web-process extension
-// lie beside it (platform/program_files.h), installed or in the build tree.
+// lie beside it (platform/runtime/program_files.h), installed or in the build tree.
 //
 //     vorn-tarnu [--storage DIR] [--screenshot FILE] [--exit-after-load]
 //
@@ -18,11 +18,11 @@
 
 #include "app/vorn_tarnu_app_delegate.h"
 #include "core/app_settings.h"
-#include "platform/atomic_file.h"
-#include "platform/gtk/desktop_session.h"
-#include "platform/gtk/start_marks.h"
-#include "platform/log.h"
-#include "platform/program_files.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/gtk/session/desktop_session.h"
+#include "platform/gtk/session/start_marks.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/program_files.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "core/app_settings.h"
 #include "core/config.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/launch_context.h"
-#include "platform/program_files.h"
+#include "platform/launch/launch_context.h"
+#include "platform/runtime/program_files.h"
 #include "shell/tarnu_vc.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 
 #include "core/app_settings.h"
 #include "core/config.h"
-#include "platform/launch_context.h"
-#include "platform/url_components.h"
+#include "platform/launch/launch_context.h"
+#include "platform/net/url_components.h"
 #include "shell/tarnu_vc.h"
 
 VornTarnuAppDelegate::VornTarnuAppDelegate() = default;

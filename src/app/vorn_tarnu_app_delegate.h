@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/wechat_sdk.h"
-#include "platform/weibo_sdk.h"
-#include "platform/window.h"
+#include "platform/views/application.h"
+#include "platform/social/wechat_sdk.h"
+#include "platform/social/weibo_sdk.h"
+#include "platform/views/window.h"
 
 class tarnuVc;
 

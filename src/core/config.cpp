@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "core/md5.h"
-#include "platform/cookie_storage.h"
-#include "platform/launch_context.h"
-#include "platform/reachability.h"
+#include "platform/net/cookie_storage.h"
+#include "platform/launch/launch_context.h"
+#include "platform/net/reachability.h"
 
 namespace {
 const char* const kCookieKey = "cookie";

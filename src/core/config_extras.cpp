@@ -6,9 +6,9 @@
 #include "core/app_settings.h"
 #include "core/config.h"
 #include "core/number_text.h"
-#include "platform/launch_context.h"
-#include "platform/log.h"
-#include "platform/uuid.h"
+#include "platform/launch/launch_context.h"
+#include "platform/runtime/log.h"
+#include "platform/base/uuid.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "core/app_settings.h"
 #include "core/config.h"
-#include "platform/http_transport.h"
-#include "platform/launch_context.h"
-#include "platform/reachability.h"
+#include "platform/net/http_transport.h"
+#include "platform/launch/launch_context.h"
+#include "platform/net/reachability.h"
 
 namespace {
 constexpr double kProbeTimeoutSeconds = 10;

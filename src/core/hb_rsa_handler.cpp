@@ -13,7 +13,7 @@
 
 #include "core/base64.h"
 #include "core/utf8.h"
-#include "platform/log.h"
+#include "platform/runtime/log.h"
 
 namespace {
 

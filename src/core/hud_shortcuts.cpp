@@ -1,11 +1,11 @@
 #include "core/hud_shortcuts.h"
 
-#include "platform/application.h"
-#include "platform/hud.h"
-#include "platform/image.h"
-#include "platform/image_view.h"
-#include "platform/launch_context.h"
-#include "platform/window.h"
+#include "platform/views/application.h"
+#include "platform/views/hud.h"
+#include "platform/views/image.h"
+#include "platform/views/image_view.h"
+#include "platform/launch/launch_context.h"
+#include "platform/views/window.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "platform/animation.h"
-#include "platform/button.h"
-#include "platform/control.h"
-#include "platform/font.h"
-#include "platform/image.h"
-#include "platform/label.h"
+#include "platform/views/animation.h"
+#include "platform/views/button.h"
+#include "platform/views/control.h"
+#include "platform/views/font.h"
+#include "platform/views/image.h"
+#include "platform/views/label.h"
 
 using platform::Button;
 using platform::Color;

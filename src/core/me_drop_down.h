@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/table_view.h"
-#include "platform/view.h"
+#include "platform/views/table_view.h"
+#include "platform/views/view.h"
 
 namespace platform {
 class Button;

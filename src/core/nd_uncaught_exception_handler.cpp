@@ -7,8 +7,8 @@
 #include "core/app_settings.h"
 #include "core/null_text.h"
 #include "core/utils.h"
-#include "platform/atomic_file.h"
-#include "platform/launch_context.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/launch/launch_context.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // handler unless setDefaultHandler is called.
 #include <string>
 
-#include "platform/uncaught_exception.h"
+#include "platform/runtime/uncaught_exception.h"
 
 // The running launch's Documents directory; empty when no launch runs.
 std::string documentsDirectoryPath();

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/app_settings.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 namespace {
 

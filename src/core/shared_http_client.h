@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/http_transport.h"
+#include "platform/net/http_transport.h"
 
 class SharedHttpClient {
 public:

@@ -1,7 +1,7 @@
 #include "core/utf16.h"
 
 #include "core/utf8.h"
-#include "platform/utf16.h"
+#include "platform/base/utf16.h"
 
 namespace core {
 

@@ -7,7 +7,7 @@
 namespace core {
 
 // Lengths and cuts in UTF-16 code units, the unit the platform's texts count in (length limits of
-// text fields, truncation): the system's view of platform/utf16.h, which does the counting. A
+// text fields, truncation): the system's view of platform/base/utf16.h, which does the counting. A
 // character above U+FFFF is two units; each broken byte of invalid UTF-8 counts as one unit, as the
 // U+FFFD that replaces it would.
 

@@ -1,6 +1,6 @@
 #include "core/utf8.h"
 
-#include "platform/utf16.h"
+#include "platform/base/utf16.h"
 
 namespace core {
 

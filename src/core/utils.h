@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/font.h"
-#include "platform/geometry.h"
+#include "platform/views/font.h"
+#include "platform/base/geometry.h"
 
 namespace platform {
 class AlertView;

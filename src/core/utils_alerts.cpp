@@ -2,15 +2,15 @@
 #include <vector>
 
 #include "core/utils.h"
-#include "platform/alert_view.h"
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/hud.h"
-#include "platform/label.h"
-#include "platform/launch_context.h"
-#include "platform/notification_bar.h"
-#include "platform/text_measure.h"
-#include "platform/window.h"
+#include "platform/views/alert_view.h"
+#include "platform/views/animation.h"
+#include "platform/views/application.h"
+#include "platform/views/hud.h"
+#include "platform/views/label.h"
+#include "platform/launch/launch_context.h"
+#include "platform/views/notification_bar.h"
+#include "platform/views/text_measure.h"
+#include "platform/views/window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/vorn_tarnu_app_delegate.h"
 #include "core/utils.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 VornTarnuAppDelegate* Utils::applicationDelegate() {
     return dynamic_cast<VornTarnuAppDelegate*>(platform::LaunchContext::current().application().delegate());

@@ -1,5 +1,5 @@
 #include "core/utils.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 namespace {
 

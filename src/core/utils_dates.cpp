@@ -4,7 +4,7 @@
 #include "core/relative_time.h"
 #include "core/utf16.h"
 #include "core/utils.h"
-#include "platform/date_format.h"
+#include "platform/base/date_format.h"
 
 std::string Utils::timeWithFormater(const std::optional<std::string>& time, const std::optional<std::string>& format) {
     if (!time || time->empty()) return {};

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "core/utils.h"
-#include "platform/http_transport.h"
-#include "platform/image.h"
-#include "platform/launch_context.h"
+#include "platform/net/http_transport.h"
+#include "platform/views/image.h"
+#include "platform/launch/launch_context.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/utils.h"
-#include "platform/image_context.h"
-#include "platform/image_view.h"
+#include "platform/views/image_context.h"
+#include "platform/views/image_view.h"
 
 double Utils::getCompressHeigtForWidth(platform::Size size, double targetWidth) {
     if (size.width == 0) return 0;

@@ -1,12 +1,12 @@
 #include <filesystem>
 
 #include "core/utils.h"
-#include "platform/atomic_file.h"
-#include "platform/http_transport.h"
-#include "platform/image.h"
-#include "platform/image_context.h"
-#include "platform/launch_context.h"
-#include "platform/log.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/net/http_transport.h"
+#include "platform/views/image.h"
+#include "platform/views/image_context.h"
+#include "platform/launch/launch_context.h"
+#include "platform/runtime/log.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "core/utils.h"
-#include "platform/animation.h"
-#include "platform/button.h"
-#include "platform/image_view.h"
-#include "platform/label.h"
-#include "platform/text_measure.h"
+#include "platform/views/animation.h"
+#include "platform/views/button.h"
+#include "platform/views/image_view.h"
+#include "platform/views/label.h"
+#include "platform/views/text_measure.h"
 
 namespace {
 

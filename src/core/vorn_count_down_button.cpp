@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 std::shared_ptr<VornCountDownButton> VornCountDownButton::make(platform::ButtonType type, platform::Rect frame) {
     return std::make_shared<VornCountDownButton>(frame, type);

@@ -18,8 +18,8 @@
 #include "pay/pay_order_journal.h"
 #include "pay/unreported_notice.h"
 #include "pay/vorn_pay.h"
-#include "platform/launch_context.h"
-#include "platform/log.h"
+#include "platform/launch/launch_context.h"
+#include "platform/runtime/log.h"
 #include "shell/system_version.h"
 
 namespace {

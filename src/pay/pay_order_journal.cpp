@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "pay/pay_order_info.h"
-#include "platform/log.h"
-#include "platform/uuid.h"
+#include "platform/runtime/log.h"
+#include "platform/base/uuid.h"
 
 namespace pay {
 

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/payment_queue.h"
-#include "platform/user_defaults.h"
+#include "platform/store/payment_queue.h"
+#include "platform/storage/user_defaults.h"
 
 namespace pay {
 

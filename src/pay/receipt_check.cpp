@@ -7,7 +7,7 @@
 #include "core/utils.h"
 #include "pay/server_answer.h"
 #include "pay/vorn_pay.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 namespace {
 

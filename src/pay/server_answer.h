@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/server_reply.h"
-#include "platform/http_transport.h"
+#include "platform/net/http_transport.h"
 
 namespace pay {
 

@@ -6,8 +6,8 @@
 #include "pay/pay_order_info.h"
 #include "pay/pay_order_journal.h"
 #include "pay/unreported_notice.h"
-#include "platform/hud.h"
-#include "platform/launch_context.h"
+#include "platform/views/hud.h"
+#include "platform/launch/launch_context.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "pay/pay_order_journal.h"
-#include "platform/payment_queue.h"
-#include "platform/product_request.h"
+#include "platform/store/payment_queue.h"
+#include "platform/store/product_request.h"
 
 namespace platform {
 class Hud;

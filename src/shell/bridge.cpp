@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/app_settings.h"
-#include "platform/log.h"
+#include "platform/runtime/log.h"
 #include "shell/bridge_body.h"
 #include "shell/get_auth_script.h"
 #include "shell/page_origin.h"

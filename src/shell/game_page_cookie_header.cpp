@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/utils.h"
-#include "platform/cookie_storage.h"
+#include "platform/net/cookie_storage.h"
 
 namespace shell {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/utils.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "shell/system_version.h"
 #include "shell/tarnu_vc.h"
 

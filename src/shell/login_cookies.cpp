@@ -7,7 +7,7 @@
 #include "core/config.h"
 #include "core/number_text.h"
 #include "core/utils.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "shell/cookie_string.h"
 #include "shell/game_page_cookie_header.h"
 #include "shell/page_cookie_script.h"

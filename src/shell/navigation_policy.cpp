@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/app_settings.h"
-#include "platform/launch_context.h"
-#include "platform/log.h"
+#include "platform/launch/launch_context.h"
+#include "platform/runtime/log.h"
 #include "shell/page_origin.h"
 #include "shell/tarnu_vc.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/alert_controller.h"
-#include "platform/text_field.h"
+#include "platform/views/alert_controller.h"
+#include "platform/views/text_field.h"
 #include "shell/tarnu_vc.h"
 
 namespace {

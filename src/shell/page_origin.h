@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/web_view.h"
+#include "platform/web/web_view.h"
 
 namespace shell {
 

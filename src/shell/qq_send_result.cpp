@@ -1,6 +1,6 @@
 #include "shell/qq_send_result.h"
 
-#include "platform/qq_sdk.h"
+#include "platform/social/qq_sdk.h"
 
 namespace shell {
 

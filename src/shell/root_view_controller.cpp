@@ -9,9 +9,9 @@
 #include "core/config.h"
 #include "core/hb_rsa_handler.h"
 #include "core/utils.h"
-#include "platform/keyboard.h"
-#include "platform/launch_context.h"
-#include "platform/tap_gesture.h"
+#include "platform/views/keyboard.h"
+#include "platform/launch/launch_context.h"
+#include "platform/views/tap_gesture.h"
 #include "shell/system_version.h"
 #include "shell/tarnu_vc.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/button.h"
-#include "platform/image.h"
-#include "platform/image_view.h"
-#include "platform/label.h"
-#include "platform/launch_context.h"
+#include "platform/views/button.h"
+#include "platform/views/image.h"
+#include "platform/views/image_view.h"
+#include "platform/views/label.h"
+#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 
 namespace {

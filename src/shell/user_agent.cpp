@@ -6,7 +6,7 @@
 
 #include "core/app_settings.h"
 #include "core/number_text.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 
 namespace {

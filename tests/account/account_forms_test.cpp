@@ -9,9 +9,9 @@
 
 #include "core/config.h"
 #include "panel_stage.h"
-#include "platform/button.h"
-#include "platform/image_view.h"
-#include "platform/text_field.h"
+#include "platform/views/button.h"
+#include "platform/views/image_view.h"
+#include "platform/views/text_field.h"
 #include "support/view_queries.h"
 
 using paneltest::PanelStage;

@@ -9,10 +9,10 @@
 
 #include "core/me_drop_down.h"
 #include "panel_stage.h"
-#include "platform/button.h"
-#include "platform/image_view.h"
-#include "platform/launch_context.h"
-#include "platform/table_view.h"
+#include "platform/views/button.h"
+#include "platform/views/image_view.h"
+#include "platform/launch/launch_context.h"
+#include "platform/views/table_view.h"
 #include "support/view_queries.h"
 
 using paneltest::PanelStage;

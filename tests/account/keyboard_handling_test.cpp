@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "panel_stage.h"
-#include "platform/launch_context.h"
-#include "platform/text_field.h"
+#include "platform/launch/launch_context.h"
+#include "platform/views/text_field.h"
 #include "support/view_queries.h"
 
 using paneltest::PanelStage;

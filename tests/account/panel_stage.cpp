@@ -1,6 +1,6 @@
 #include "panel_stage.h"
 
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 namespace paneltest {
 

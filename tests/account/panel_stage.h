@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/button.h"
-#include "platform/window.h"
+#include "platform/views/button.h"
+#include "platform/views/window.h"
 #include "shell/tarnu_vc.h"
 #include "support/headless_launch.h"
 

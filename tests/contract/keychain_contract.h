@@ -1,5 +1,5 @@
 #pragma once
-// The keychain's contract (platform/keychain.h), for every backend: values by key that survive a
+// The keychain's contract (platform/storage/keychain.h), for every backend: values by key that survive a
 // relaunch, removal that does too, and one program's values kept apart from another's.
 #include <functional>
 #include <memory>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "contract/backend_name.h"
-#include "platform/keychain.h"
+#include "platform/storage/keychain.h"
 
 namespace contract {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The reachability monitor's contract (platform/reachability.h), for every backend: a change
+// The reachability monitor's contract (platform/net/reachability.h), for every backend: a change
 // reaches the started monitors on the main loop, never inside what caused it, and never a monitor
 // that is gone.
 #include <functional>
@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "contract/backend_name.h"
-#include "platform/reachability.h"
-#include "platform/run_loop.h"
+#include "platform/net/reachability.h"
+#include "platform/runtime/run_loop.h"
 
 namespace contract {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The main run loop's contract (platform/run_loop.h), for every backend: tasks in the order posted
+// The main run loop's contract (platform/runtime/run_loop.h), for every backend: tasks in the order posted
 // and never inside post(), posts from any thread, timers until cancelled, runUntil's time-out, and
 // a loop that goes taking its unrun work with it.
 #include <functional>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "contract/backend_name.h"
-#include "platform/run_loop.h"
+#include "platform/runtime/run_loop.h"
 
 namespace contract {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The web view's contract with its delegates (platform/web_view.h), for every backend: the order
+// The web view's contract with its delegates (platform/web/web_view.h), for every backend: the order
 // of the navigation calls, policy answers taken once, and page dialogs that wait for one answer
 // each. The test plays the application; the stage plays the page and, headless, its network.
 #include <functional>
@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "contract/backend_name.h"
-#include "platform/run_loop.h"
-#include "platform/web_view.h"
+#include "platform/runtime/run_loop.h"
+#include "platform/web/web_view.h"
 
 namespace contract {
 

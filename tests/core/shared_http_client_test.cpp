@@ -12,7 +12,7 @@
 #include "core/app_settings.h"
 #include "core/shared_http_client.h"
 #include "maker/stand_in_server.h"
-#include "platform/http_transport.h"
+#include "platform/net/http_transport.h"
 #include "support/headless_launch.h"
 #include "support/stand_in.h"
 

@@ -6,10 +6,10 @@
 
 #include "app/vorn_tarnu_app_delegate.h"
 #include "core/utils.h"
-#include "platform/button.h"
-#include "platform/image_view.h"
-#include "platform/label.h"
-#include "platform/text_measure.h"
+#include "platform/views/button.h"
+#include "platform/views/image_view.h"
+#include "platform/views/label.h"
+#include "platform/views/text_measure.h"
 #include "support/headless_launch.h"
 
 using platform::Rect;

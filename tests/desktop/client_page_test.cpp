@@ -6,7 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "client_fixture.h"
-#include "platform/gtk/gtk_web_view.h"
+#include "platform/gtk/web/gtk_web_view.h"
 #include "support/view_queries.h"
 
 using namespace desktoptest;

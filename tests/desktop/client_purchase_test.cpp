@@ -6,7 +6,7 @@
 
 #include "client_fixture.h"
 #include "maker/order_endpoints.h"
-#include "platform/gtk/sandbox_store.h"
+#include "platform/gtk/session/sandbox_store.h"
 
 using namespace desktoptest;
 

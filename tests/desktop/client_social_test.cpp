@@ -9,7 +9,7 @@
 #include "client_fixture.h"
 #include "maker/account_endpoints.h"
 #include "maker/wechat_token_endpoint.h"
-#include "platform/compose_view_controller.h"
+#include "platform/social/compose_view_controller.h"
 #include "social_dialog_press.h"
 #include "support/view_queries.h"
 

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "client_fixture.h"
-#include "platform/gtk/gtk_web_view.h"
+#include "platform/gtk/web/gtk_web_view.h"
 
 using namespace desktoptest;
 

@@ -13,9 +13,9 @@
 #include "contract/keychain_contract.h"
 #include "contract/reachability_contract.h"
 #include "contract/run_loop_contract.h"
-#include "platform/gtk/gio_reachability.h"
-#include "platform/gtk/glib_run_loop.h"
-#include "platform/gtk/secret_keychain.h"
+#include "platform/gtk/session/gio_reachability.h"
+#include "platform/gtk/session/glib_run_loop.h"
+#include "platform/gtk/session/secret_keychain.h"
 #include "support/temp_dir.h"
 
 namespace {

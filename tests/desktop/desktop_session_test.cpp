@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "platform/gtk/desktop_session.h"
+#include "platform/gtk/session/desktop_session.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "platform/gtk/desktop_session.h"
+#include "platform/gtk/session/desktop_session.h"
 #include "social_dialog_press.h"
 #include "support/opened_urls.h"
 #include "support/temp_dir.h"

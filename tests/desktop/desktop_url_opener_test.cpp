@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/desktop_url_opener.h"
-#include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/session/desktop_url_opener.h"
+#include "platform/gtk/session/gtk_platform.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "contract/web_view_contract.h"
 #include "maker/stand_in_server.h"
-#include "platform/gtk/glib_run_loop.h"
-#include "platform/gtk/gtk_platform.h"
-#include "platform/gtk/gtk_web_view.h"
+#include "platform/gtk/session/glib_run_loop.h"
+#include "platform/gtk/session/gtk_platform.h"
+#include "platform/gtk/web/gtk_web_view.h"
 #include "support/stand_in.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/glib_run_loop.h"
+#include "platform/gtk/session/glib_run_loop.h"
 
 using platform::gtk::GlibRunLoop;
 

@@ -14,7 +14,7 @@
 #include "client_fixture.h"
 #include "maker/account_endpoints.h"
 #include "maker/guest_phone_endpoints.h"
-#include "platform/text_field.h"
+#include "platform/views/text_field.h"
 #include "support/view_queries.h"
 
 namespace desktoptest {

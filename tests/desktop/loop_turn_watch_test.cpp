@@ -6,7 +6,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include "platform/gtk/loop_turn_watch.h"
+#include "platform/gtk/render/loop_turn_watch.h"
 
 using platform::gtk::LoopTurnWatch;
 

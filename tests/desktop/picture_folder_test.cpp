@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/gtk/picture_folder.h"
-#include "platform/launch_context.h"
+#include "platform/gtk/session/picture_folder.h"
+#include "platform/launch/launch_context.h"
 #include "renderer_fixture.h"
 #include "support/files.h"
 

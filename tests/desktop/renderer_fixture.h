@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/desktop_session.h"
-#include "platform/view_controller.h"
-#include "platform/window.h"
+#include "platform/gtk/session/desktop_session.h"
+#include "platform/views/view_controller.h"
+#include "platform/views/window.h"
 #include "png_pixels.h"
 #include "support/temp_dir.h"
 

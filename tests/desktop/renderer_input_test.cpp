@@ -4,10 +4,10 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/button.h"
-#include "platform/image_view.h"
-#include "platform/tap_gesture.h"
-#include "platform/gtk/gtk_web_view.h"
+#include "platform/views/button.h"
+#include "platform/views/image_view.h"
+#include "platform/views/tap_gesture.h"
+#include "platform/gtk/web/gtk_web_view.h"
 #include "renderer_fixture.h"
 
 using namespace desktoptest;

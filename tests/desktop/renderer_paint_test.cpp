@@ -5,9 +5,9 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/button.h"
-#include "platform/image_view.h"
-#include "platform/label.h"
+#include "platform/views/button.h"
+#include "platform/views/image_view.h"
+#include "platform/views/label.h"
 #include "renderer_fixture.h"
 #include "support/files.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "frame_counter.h"
-#include "platform/animation.h"
-#include "platform/label.h"
+#include "platform/views/animation.h"
+#include "platform/views/label.h"
 #include "renderer_fixture.h"
 
 using namespace desktoptest;

@@ -1,7 +1,7 @@
 // Which cookies a page load's "Cookie" header becomes in the web view's cookie store.
 #include <gtest/gtest.h>
 
-#include "platform/gtk/request_cookies.h"
+#include "platform/gtk/web/request_cookies.h"
 
 using platform::gtk::cookiesForRequest;
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "platform/gtk/desktop_session.h"
-#include "platform/gtk/sandbox_store.h"
+#include "platform/gtk/session/desktop_session.h"
+#include "platform/gtk/session/sandbox_store.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "platform/gtk/desktop_social_apps.h"
-#include "platform/run_loop.h"
+#include "platform/gtk/session/desktop_social_apps.h"
+#include "platform/runtime/run_loop.h"
 
 namespace desktoptest {
 

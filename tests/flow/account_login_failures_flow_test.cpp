@@ -8,8 +8,8 @@
 
 #include "flow/account_stage.h"
 #include "maker/account_server.h"
-#include "platform/hud.h"
-#include "platform/notification_bar.h"
+#include "platform/views/hud.h"
+#include "platform/views/notification_bar.h"
 #include "support/view_queries.h"
 
 using flowtest::AccountStage;

@@ -10,7 +10,7 @@
 #include "core/utils.h"
 #include "flow/account_stage.h"
 #include "maker/account_server.h"
-#include "platform/hud.h"
+#include "platform/views/hud.h"
 #include "support/view_queries.h"
 
 using flowtest::AccountStage;

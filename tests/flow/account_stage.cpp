@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "support/stand_in.h"
 #include "support/view_queries.h"
 

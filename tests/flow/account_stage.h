@@ -21,9 +21,9 @@
 
 #include "maker/account_endpoints.h"
 #include "maker/stand_in_server.h"
-#include "platform/hud.h"
-#include "platform/notification_bar.h"
-#include "platform/text_field.h"
+#include "platform/views/hud.h"
+#include "platform/views/notification_bar.h"
+#include "platform/views/text_field.h"
 #include "support/client_launch.h"
 
 namespace flowtest {

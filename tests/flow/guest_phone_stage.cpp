@@ -4,7 +4,7 @@
 
 #include "core/app_settings.h"
 #include "core/hb_rsa_handler.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 namespace flowtest {
 

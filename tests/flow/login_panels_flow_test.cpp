@@ -10,8 +10,8 @@
 #include "core/me_drop_down.h"
 #include "flow/account_stage.h"
 #include "maker/account_server.h"
-#include "platform/button.h"
-#include "platform/table_view.h"
+#include "platform/views/button.h"
+#include "platform/views/table_view.h"
 #include "support/view_queries.h"
 
 using flowtest::AccountStage;

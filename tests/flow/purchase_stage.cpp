@@ -4,7 +4,7 @@
 
 #include "core/config.h"
 #include "pay/pay_order_journal.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "support/stand_in.h"
 
 namespace flowtest {

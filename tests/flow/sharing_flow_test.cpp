@@ -10,8 +10,8 @@
 
 #include "core/app_settings.h"
 #include "flow/social_stage.h"
-#include "platform/compose_view_controller.h"
-#include "platform/launch_context.h"
+#include "platform/social/compose_view_controller.h"
+#include "platform/launch/launch_context.h"
 #include "support/view_queries.h"
 
 using flowtest::SocialDevice;

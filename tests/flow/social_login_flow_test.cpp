@@ -17,7 +17,7 @@
 #include "flow/social_stage.h"
 #include "maker/account_server.h"
 #include "maker/wechat_token_endpoint.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "support/view_queries.h"
 
 using flowtest::SocialDevice;

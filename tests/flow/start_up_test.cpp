@@ -9,8 +9,8 @@
 #include "core/app_settings.h"
 #include "core/config.h"
 #include "core/hb_rsa_handler.h"
-#include "platform/launch_context.h"
-#include "platform/window.h"
+#include "platform/launch/launch_context.h"
+#include "platform/views/window.h"
 #include "support/client_launch.h"
 #include "support/stand_in.h"
 

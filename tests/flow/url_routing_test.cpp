@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "support/client_launch.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cookie_date.h"
-#include "platform/http_cookie.h"
+#include "platform/net/cookie_date.h"
+#include "platform/net/http_cookie.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/qq_sdk.h"
-#include "platform/wechat_sdk.h"
-#include "platform/weibo_sdk.h"
+#include "platform/social/qq_sdk.h"
+#include "platform/social/wechat_sdk.h"
+#include "platform/social/weibo_sdk.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/transaction_store.h"
+#include "platform/store/transaction_store.h"
 #include "store_scratch.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/image_context.h"
+#include "platform/views/image_context.h"
 
 namespace maker {
 

@@ -15,7 +15,7 @@
 #include "pay/pay_order_journal.h"
 #include "pay/unreported_notice.h"
 #include "pay/pay_stage.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 using maker::Fault;
 using nlohmann::json;

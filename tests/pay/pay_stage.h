@@ -18,7 +18,7 @@
 #include "maker/stand_in_server.h"
 #include "pay/vorn_pay.h"
 #include "platform/headless/headless_payment_controls.h"
-#include "platform/window.h"
+#include "platform/views/window.h"
 #include "support/headless_launch.h"
 
 namespace paytest {

@@ -10,7 +10,7 @@
 
 #include "pay/pay_order_journal.h"
 #include "pay/pay_stage.h"
-#include "platform/hud.h"
+#include "platform/views/hud.h"
 #include "support/view_queries.h"
 
 using nlohmann::json;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/alert_view.h"
-#include "platform/button.h"
+#include "platform/views/alert_view.h"
+#include "platform/views/button.h"
 #include "support/test_window.h"
 #include "support/view_queries.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/analytics.h"
+#include "platform/runtime/analytics.h"
 
 namespace {
 

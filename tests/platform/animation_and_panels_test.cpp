@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/animation.h"
-#include "platform/button.h"
-#include "platform/hud.h"
-#include "platform/label.h"
-#include "platform/notification_bar.h"
+#include "platform/views/animation.h"
+#include "platform/views/button.h"
+#include "platform/views/hud.h"
+#include "platform/views/label.h"
+#include "platform/views/notification_bar.h"
 #include "support/test_window.h"
 #include "support/view_queries.h"
 

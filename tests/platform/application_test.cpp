@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
-#include "platform/url_open_policy.h"
+#include "platform/views/application.h"
+#include "platform/net/url_open_policy.h"
 #include "support/headless_launch.h"
 
 using namespace platform;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "maker/stand_in_server.h"
-#include "platform/background_queue.h"
+#include "platform/net/background_queue.h"
 #include "platform/headless/headless_run_loop.h"
 #include "support/stand_in.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bundle.h"
+#include "platform/storage/bundle.h"
 #include "support/files.h"
 #include "support/headless_launch.h"
 #include "support/temp_dir.h"

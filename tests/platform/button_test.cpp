@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/button.h"
+#include "platform/views/button.h"
 
 using namespace platform;
 

@@ -6,7 +6,7 @@
 #include "contract/keychain_contract.h"
 #include "contract/reachability_contract.h"
 #include "contract/run_loop_contract.h"
-#include "platform/file_keychain.h"
+#include "platform/storage/file_keychain.h"
 #include "platform/headless/headless_run_loop.h"
 #include "support/headless_launch.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/compose_view_controller.h"
+#include "platform/social/compose_view_controller.h"
 #include "platform/headless/headless_social_apps.h"
 #include "support/headless_launch.h"
 #include "support/opened_urls.h"

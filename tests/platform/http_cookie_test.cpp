@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/http_cookie.h"
+#include "platform/net/http_cookie.h"
 
 using platform::HttpCookie;
 using platform::parseSetCookie;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_keychain.h"
+#include "platform/storage/file_keychain.h"
 #include "support/files.h"
 #include "support/headless_launch.h"
 #include "support/temp_dir.h"

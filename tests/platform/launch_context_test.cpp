@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_platform.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "support/files.h"
 #include "support/headless_launch.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/notification_center.h"
+#include "platform/runtime/notification_center.h"
 
 using platform::Notification;
 using platform::NotificationCenter;

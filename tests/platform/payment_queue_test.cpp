@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/payment_queue.h"
+#include "platform/store/payment_queue.h"
 #include "support/files.h"
 #include "support/headless_launch.h"
 

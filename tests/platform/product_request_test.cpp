@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/product_request.h"
+#include "platform/store/product_request.h"
 #include "support/headless_launch.h"
 
 using platform::Product;

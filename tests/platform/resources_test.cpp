@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bundle.h"
+#include "platform/storage/bundle.h"
 #include "support/headless_launch.h"
 
 namespace {

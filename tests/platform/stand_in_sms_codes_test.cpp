@@ -11,7 +11,7 @@
 #include "maker/guest_phone_endpoints.h"
 #include "maker/stand_in_server.h"
 #include "platform/headless/headless_run_loop.h"
-#include "platform/http_transport.h"
+#include "platform/net/http_transport.h"
 #include "support/stand_in.h"
 
 namespace {

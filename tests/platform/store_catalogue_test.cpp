@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "maker/order_endpoints.h"
-#include "platform/atomic_file.h"
-#include "platform/store_catalogue.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/store/store_catalogue.h"
 #include "support/temp_dir.h"
 
 namespace {

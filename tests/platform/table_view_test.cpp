@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/table_view.h"
+#include "platform/views/button.h"
+#include "platform/views/label.h"
+#include "platform/views/table_view.h"
 #include "support/test_window.h"
 #include "support/view_queries.h"
 

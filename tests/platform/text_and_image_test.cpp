@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/image.h"
-#include "platform/text_measure.h"
-#include "platform/utf16.h"
+#include "platform/views/image.h"
+#include "platform/views/text_measure.h"
+#include "platform/base/utf16.h"
 #include "support/files.h"
 #include "support/headless_launch.h"
 #include "support/temp_dir.h"

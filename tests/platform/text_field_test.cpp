@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
-#include "platform/keyboard.h"
-#include "platform/text_field.h"
-#include "platform/utf16.h"
+#include "platform/views/application.h"
+#include "platform/views/keyboard.h"
+#include "platform/views/text_field.h"
+#include "platform/base/utf16.h"
 #include "support/test_window.h"
 #include "support/view_queries.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/user_defaults.h"
+#include "platform/storage/user_defaults.h"
 #include "support/files.h"
 #include "support/headless_launch.h"
 #include "support/temp_dir.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/alert_controller.h"
-#include "platform/text_field.h"
-#include "platform/view_controller.h"
+#include "platform/views/alert_controller.h"
+#include "platform/views/text_field.h"
+#include "platform/views/view_controller.h"
 #include "support/test_window.h"
 #include "support/view_queries.h"
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/text_field.h"
+#include "platform/views/button.h"
+#include "platform/views/label.h"
+#include "platform/views/text_field.h"
 #include "support/test_window.h"
 #include "support/view_queries.h"
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/button.h"
-#include "platform/label.h"
-#include "platform/tap_gesture.h"
-#include "platform/window.h"
+#include "platform/views/button.h"
+#include "platform/views/label.h"
+#include "platform/views/tap_gesture.h"
+#include "platform/views/window.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "shell/system_version.h"
 #include "support/client_launch.h"
 

@@ -10,7 +10,7 @@
 #include "core/app_settings.h"
 #include "core/config.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 #include "shell_stage.h"
 #include "support/headless_launch.h"

@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/atomic_file.h"
-#include "platform/http_cookie.h"
-#include "platform/user_defaults.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/net/http_cookie.h"
+#include "platform/storage/user_defaults.h"
 #include "shell_stage.h"
 #include "support/files.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/alert_panel.h"
-#include "platform/view_controller.h"
+#include "platform/views/alert_panel.h"
+#include "platform/views/view_controller.h"
 #include "shell_stage.h"
 #include "support/view_queries.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 namespace shelltest {
 

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/headless_web_view.h"
-#include "platform/window.h"
+#include "platform/views/window.h"
 #include "shell/tarnu_vc.h"
 #include "support/headless_launch.h"
 

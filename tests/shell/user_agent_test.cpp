@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_settings.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "support/client_launch.h"
 
 namespace {

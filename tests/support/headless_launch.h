@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/headless_platform.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 #include "support/temp_dir.h"
 
 namespace vorntest {

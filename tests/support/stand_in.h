@@ -6,7 +6,7 @@
 #include <string>
 
 #include "maker/stand_in_server.h"
-#include "platform/http_transport.h"
+#include "platform/net/http_transport.h"
 
 namespace vorntest {
 

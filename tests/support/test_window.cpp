@@ -1,6 +1,6 @@
 #include "support/test_window.h"
 
-#include "platform/application.h"
+#include "platform/views/application.h"
 
 namespace vorntest {
 

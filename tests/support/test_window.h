@@ -3,8 +3,8 @@
 // a plain view: the stage for tests of views, alerts and panels without the client's start-up.
 #include <memory>
 
-#include "platform/view_controller.h"
-#include "platform/window.h"
+#include "platform/views/view_controller.h"
+#include "platform/views/window.h"
 #include "support/headless_launch.h"
 
 namespace vorntest {

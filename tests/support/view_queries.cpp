@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/application.h"
-#include "platform/label.h"
-#include "platform/launch_context.h"
-#include "platform/utf16.h"
+#include "platform/views/application.h"
+#include "platform/views/label.h"
+#include "platform/launch/launch_context.h"
+#include "platform/base/utf16.h"
 
 namespace vorntest {
 

@@ -15,11 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/alert_panel.h"
-#include "platform/button.h"
-#include "platform/text_field.h"
-#include "platform/view.h"
-#include "platform/window.h"
+#include "platform/views/alert_panel.h"
+#include "platform/views/button.h"
+#include "platform/views/text_field.h"
+#include "platform/views/view.h"
+#include "platform/views/window.h"
 
 namespace vorntest {
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/atomic_file.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/headless/headless_store.h"
-#include "platform/launch_context.h"
-#include "platform/store_catalogue.h"
+#include "platform/launch/launch_context.h"
+#include "platform/store/store_catalogue.h"
 
 namespace platform::headless {
 

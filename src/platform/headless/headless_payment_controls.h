@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store_backend.h"
+#include "platform/store/store_backend.h"
 
 namespace platform::headless {
 

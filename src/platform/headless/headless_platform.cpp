@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/atomic_file.h"
-#include "platform/file_keychain.h"
-#include "platform/log.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/file_keychain.h"
+#include "platform/runtime/log.h"
 
 namespace platform::headless {
 

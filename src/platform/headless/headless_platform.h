@@ -21,7 +21,7 @@
 #include "platform/headless/headless_run_loop.h"
 #include "platform/headless/headless_social_apps.h"
 #include "platform/headless/headless_web_view.h"
-#include "platform/launch_context.h"
+#include "platform/launch/launch_context.h"
 
 namespace platform::headless {
 

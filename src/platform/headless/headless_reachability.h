@@ -10,8 +10,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/reachability.h"
-#include "platform/run_loop.h"
+#include "platform/net/reachability.h"
+#include "platform/runtime/run_loop.h"
 
 namespace platform::headless {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/run_loop.h"
+#include "platform/runtime/run_loop.h"
 
 namespace platform::headless {
 

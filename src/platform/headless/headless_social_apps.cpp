@@ -3,9 +3,9 @@
 #include <memory>
 #include <variant>
 
-#include "platform/launch_context.h"
-#include "platform/social_answers.h"
-#include "platform/window.h"
+#include "platform/launch/launch_context.h"
+#include "platform/launch/social_answers.h"
+#include "platform/views/window.h"
 
 namespace platform::headless {
 

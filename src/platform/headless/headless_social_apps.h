@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/compose_view_controller.h"
-#include "platform/social_apps.h"
+#include "platform/social/compose_view_controller.h"
+#include "platform/social/social_apps.h"
 
 namespace platform::headless {
 

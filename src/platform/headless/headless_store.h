@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless_payment_controls.h"
-#include "platform/store_backend.h"
+#include "platform/store/store_backend.h"
 
 namespace platform::headless {
 

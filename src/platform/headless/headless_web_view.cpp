@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/url_components.h"
+#include "platform/net/url_components.h"
 
 namespace platform::headless {
 

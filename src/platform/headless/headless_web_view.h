@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/headless_run_loop.h"
-#include "platform/web_view.h"
+#include "platform/web/web_view.h"
 
 namespace platform::headless {
 

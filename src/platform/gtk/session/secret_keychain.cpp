@@ -1,0 +1,104 @@
+#include "platform/gtk/session/secret_keychain.h"
+
+#include <gio/gio.h>
+#include <libsecret/secret.h>
+
+#include "platform/storage/file_keychain.h"
+#include "platform/gtk/session/desktop_buses.h"
+#include "platform/runtime/log.h"
+
+namespace platform::gtk {
+
+namespace {
+
+const SecretSchema kSchema = {
+    "org.vorn.tarnu.Keychain",
+    SECRET_SCHEMA_NONE,
+    {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
+};
+
+// The error's message may name the item's attributes but never its secret.
+void logFailure(const char* what, GError* error) {
+    log(std::string("keychain: ") + what + " failed: " + (error ? error->message : "unknown"));
+    if (error) g_error_free(error);
+}
+
+}  // namespace
+
+SecretKeychain::SecretKeychain(std::string service) : service_(std::move(service)) {}
+
+std::optional<std::string> SecretKeychain::get(const std::string& key) {
+    GError* error = nullptr;
+    gchar* value = secret_password_lookup_sync(&kSchema, nullptr, &error, "service", service_.c_str(), "key",
+                                               key.c_str(), nullptr);
+    if (error) {
+        logFailure("lookup", error);
+        return std::nullopt;
+    }
+    if (!value) return std::nullopt;
+    std::string text = value;
+    secret_password_free(value);
+    return text;
+}
+
+bool SecretKeychain::set(const std::string& key, const std::string& value) {
+    GError* error = nullptr;
+    std::string label = service_ + ": " + key;
+    gboolean stored = secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
+                                                 nullptr, &error, "service", service_.c_str(), "key", key.c_str(),
+                                                 nullptr);
+    if (error) {
+        logFailure("store", error);
+        return false;
+    }
+    return stored;
+}
+
+bool SecretKeychain::remove(const std::string& key) {
+    GError* error = nullptr;
+    secret_password_clear_sync(&kSchema, nullptr, &error, "service", service_.c_str(), "key", key.c_str(), nullptr);
+    if (error) {
+        logFailure("clear", error);
+        return false;
+    }
+    return true;  // absent afterwards, whether or not it was there
+}
+
+bool secretServiceAnswers() {
+    // Without a session bus GIO would try to autolaunch one; there is then no Secret Service anyway.
+    if (!sessionBusExpected()) return false;
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_clear_error(&error);
+        return false;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000,
+        nullptr, &error);
+    g_object_unref(bus);
+    if (!reply) {
+        g_clear_error(&error);
+        return false;
+    }
+    gboolean owned = FALSE;
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+    return owned;
+}
+
+std::unique_ptr<Keychain> openDesktopKeychain(const std::string& service, const std::filesystem::path& fallbackFile) {
+    if (!sessionBusExpected()) {
+        log("keychain: no session bus; using a private file");
+        return std::make_unique<FileKeychain>(fallbackFile);
+    }
+    if (secretServiceAnswers()) {
+        log("keychain: Secret Service");
+        return std::make_unique<SecretKeychain>(service);
+    }
+    log("keychain: no Secret Service answers; using a private file");
+    return std::make_unique<FileKeychain>(fallbackFile);
+}
+
+}  // namespace platform::gtk

@@ -1,0 +1,226 @@
+#include "platform/gtk/web/gtk_web_view.h"
+
+#include <strings.h>
+
+#include <optional>
+#include <utility>
+
+#include "platform/gtk/web/gtk_web_view_engine.h"
+#include "platform/gtk/web/request_cookies.h"
+#include "platform/gtk/web/extension/bridge_messages.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/program_files.h"
+
+namespace platform::gtk {
+
+namespace {
+
+constexpr const char* kExtensionFile = "libvorn_web_extension.so";
+
+// Gives the page the exact user agent: the engine itself only takes header-safe text.
+std::string userAgentScript(const std::string& userAgent) {
+    std::string literal = nlohmann::json(userAgent).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return "(function(){var ua=" + literal +
+           ";try{Object.defineProperty(Navigator.prototype,'userAgent',"
+           "{get:function(){return ua;},configurable:true,enumerable:true});}catch(e){}})();";
+}
+
+void addUserScript(WebKitUserContentManager* manager, const std::string& source,
+                   WebKitUserScriptInjectionTime time, WebKitUserContentInjectedFrames frames) {
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), frames, time, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+}
+
+// The web process extension: sets the user agent on requests (when the client has its own) and
+// gives the main frame the script message handlers `handlerNames`, reporting who posted each
+// message. It reads its start-up data before the page makes any request.
+void installWebExtension(WebKitWebContext* context, const std::filesystem::path& dir,
+                         const std::optional<std::string>& userAgent, const std::vector<std::string>& handlerNames) {
+    std::error_code error;
+    if (!std::filesystem::exists(dir / kExtensionFile, error)) {
+        log("web extension missing: servers see the engine's user agent and the page has no script bridge");
+        return;
+    }
+    webkit_web_context_set_web_process_extensions_directory(context, dir.c_str());
+    GVariantDict data;
+    g_variant_dict_init(&data, nullptr);
+    if (userAgent) g_variant_dict_insert(&data, "user-agent", "s", userAgent->c_str());
+    GVariantBuilder names;
+    g_variant_builder_init(&names, G_VARIANT_TYPE_STRING_ARRAY);
+    for (const std::string& name : handlerNames) g_variant_builder_add(&names, "s", name.c_str());
+    g_variant_dict_insert_value(&data, vorn_bridge::kHandlerNamesKey, g_variant_builder_end(&names));
+    webkit_web_context_set_web_process_extensions_initialization_user_data(context, g_variant_dict_end(&data));
+}
+
+}  // namespace
+
+GtkWebView::Engine::Engine(GtkWebView& owner, DesktopWebOptions options)
+    : owner(owner), options(std::move(options)), cancellable(g_cancellable_new()) {}
+
+GtkWebView::Engine::~Engine() {
+    *self = nullptr;
+    g_cancellable_cancel(cancellable);
+    if (pendingLoad) pendingLoad->drop();
+    closeOpenDialog();
+    g_signal_handlers_disconnect_by_data(view, this);
+    GtkWidget* widget = GTK_WIDGET(view);
+    if (GtkWidget* parent = gtk_widget_get_parent(widget)) {
+        if (GTK_IS_OVERLAY(parent) && gtk_overlay_get_child(GTK_OVERLAY(parent)) == widget)
+            gtk_overlay_set_child(GTK_OVERLAY(parent), nullptr);
+        else if (GTK_IS_OVERLAY(parent))
+            gtk_overlay_remove_overlay(GTK_OVERLAY(parent), widget);
+        else
+            gtk_widget_unparent(widget);
+    }
+    g_object_unref(view);
+    g_object_unref(contentManager);
+    g_object_unref(session);
+    g_object_unref(context);
+    g_object_unref(cancellable);
+}
+
+GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::string userAgent,
+                       DesktopWebOptions options)
+    : WebView(frame, configuration, userAgent.empty() ? engineUserAgent() : userAgent),
+      engine_(std::make_unique<Engine>(*this, std::move(options))) {
+    Engine& e = *engine_;
+    bool ownUserAgent = !userAgent.empty();
+
+    // A context of its own per view: the extension's start-up data is per context.
+    e.context = webkit_web_context_new();
+    e.session = webkit_network_session_new_ephemeral();
+    if (!e.options.proxy.empty()) {
+        WebKitNetworkProxySettings* proxy = webkit_network_proxy_settings_new(e.options.proxy.c_str(), nullptr);
+        webkit_network_session_set_proxy_settings(e.session, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+        webkit_network_proxy_settings_free(proxy);
+    }
+    e.contentManager = webkit_user_content_manager_new();
+    std::filesystem::path dir = e.options.extensionDir.empty() ? webExtensionDirBesideProgram() : e.options.extensionDir;
+    installWebExtension(e.context, dir, ownUserAgent ? std::optional(userAgent) : std::nullopt, messageHandlerNames());
+    if (ownUserAgent)
+        addUserScript(e.contentManager, userAgentScript(userAgent), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                      WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+    for (const UserScript& script : configuration.userScripts)
+        addUserScript(e.contentManager, script.source,
+                      script.injection == UserScript::Injection::AtDocumentStart
+                          ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
+                          : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
+                      script.forMainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
+                                              : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+
+    WebKitSettings* settings = webkit_settings_new();
+    e.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "network-session",
+                                          e.session, "user-content-manager", e.contentManager, "settings",
+                                          settings, nullptr));
+    g_object_ref_sink(e.view);
+    g_object_unref(settings);
+
+    e.connectMessageSignal();
+    e.connectNavigationSignals();
+    e.connectDialogSignal();
+}
+
+GtkWebView::~GtkWebView() = default;
+
+void GtkWebView::doLoadRequest(const UrlRequest& request) {
+    std::string cookieHeader;
+    HeaderList others;
+    for (const auto& [name, value] : request.headers) {
+        if (strcasecmp(name.c_str(), "Cookie") != 0) {
+            others.emplace_back(name, value);
+            continue;
+        }
+        if (!cookieHeader.empty()) cookieHeader += "; ";
+        cookieHeader += value;
+    }
+    engine_->startLoad(request.url, others, cookiesForRequest(cookieHeader, request.url, engine_->options.cookieDomain));
+}
+
+void GtkWebView::Engine::startLoad(const std::string& url, const HeaderList& headers,
+                                   std::vector<HttpCookie> cookies) {
+    if (pendingLoad) pendingLoad->drop();  // a newer load replaces one still waiting
+    pendingLoad.reset();
+    if (cookies.empty()) {
+        loadNow(url, headers);
+        return;
+    }
+    pendingLoad = std::make_shared<PageLoadCookies>(*this, url, headers, std::move(cookies));
+    pendingLoad->start(scripts, scripts.lastStarted());
+}
+
+void GtkWebView::Engine::loadNow(const std::string& url, const HeaderList& headers) {
+    WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
+    if (SoupMessageHeaders* httpHeaders = webkit_uri_request_get_http_headers(request))
+        for (const auto& [name, value] : headers)
+            soup_message_headers_append(httpHeaders, name.c_str(), value.c_str());
+    webkit_web_view_load_request(view, request);
+    g_object_unref(request);
+}
+
+std::string originOf(const std::string& url) {
+    std::string text;
+    if (WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(url.c_str())) {
+        if (gchar* string = webkit_security_origin_to_string(origin)) {
+            text = string;
+            g_free(string);
+        }
+        webkit_security_origin_unref(origin);
+    }
+    return text;
+}
+
+FrameInfo GtkWebView::Engine::mainFrame() const {
+    FrameInfo frame;
+    frame.mainFrame = true;
+    frame.url = documentUrl;
+    frame.origin = originOf(documentUrl);
+    return frame;
+}
+
+void GtkWebView::doEvaluateJavaScript(const std::string& script) {
+    // Its outcome is not looked at; only a page load waiting for it hears that it finished.
+    struct Handed {
+        std::shared_ptr<Engine*> engine;
+        std::uint64_t serial;
+    };
+    auto* handed = new Handed{engine_->self, engine_->scripts.started()};
+    webkit_web_view_evaluate_javascript(
+        engine_->view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Handed> handed(static_cast<Handed*>(data));
+            GError* error = nullptr;
+            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error))
+                g_object_unref(value);
+            if (error) g_error_free(error);
+            Engine* engine = *handed->engine;
+            if (!engine) return;
+            engine->scripts.finished(handed->serial);
+            if (engine->pendingLoad) engine->pendingLoad->scriptFinished(engine->scripts);
+        },
+        handed);
+}
+
+void GtkWebView::doReload() { webkit_web_view_reload(engine_->view); }
+
+void GtkWebView::doGoBack() { webkit_web_view_go_back(engine_->view); }
+
+std::string GtkWebView::doUrl() const {
+    const gchar* uri = webkit_web_view_get_uri(engine_->view);
+    return uri ? uri : "";
+}
+
+void GtkWebView::doRemoveScriptMessageHandler(const std::string& name) { engine_->removeMessageHandler(name); }
+
+GtkWidget* GtkWebView::widget() const { return GTK_WIDGET(engine_->view); }
+
+void GtkWebView::terminateWebProcess() { webkit_web_view_terminate_web_process(engine_->view); }
+
+std::string engineUserAgent() {
+    WebKitSettings* settings = webkit_settings_new();
+    std::string userAgent = webkit_settings_get_user_agent(settings);
+    g_object_unref(settings);
+    return userAgent;
+}
+
+}  // namespace platform::gtk

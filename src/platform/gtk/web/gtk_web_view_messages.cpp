@@ -1,0 +1,72 @@
+// Script messages: window.webkit.messageHandlers.<name>.postMessage(body) in the page. The
+// web-process extension makes those handlers and reports each message with the document that
+// posted it (web_extension/page_bridge.cpp); here a message is credited to that document, and
+// marked stale when the main frame has committed another document since.
+#include "platform/gtk/web/gtk_web_view_engine.h"
+#include "platform/gtk/web/extension/bridge_messages.h"
+
+namespace platform::gtk {
+
+using Engine = GtkWebView::Engine;
+
+namespace {
+
+// The body as JSON; "" (undefined, or a value JSON cannot hold) and anything unreadable are null.
+nlohmann::json bodyOf(const gchar* json) {
+    if (!json || !*json) return nullptr;
+    nlohmann::json body = nlohmann::json::parse(json, nullptr, false);
+    return body.is_discarded() ? nlohmann::json() : body;
+}
+
+void onDocumentAnnounced(Engine& engine, GVariant* parameters) {
+    const gchar* token = nullptr;
+    const gchar* url = nullptr;
+    g_variant_get(parameters, "(&s&s)", &token, &url);
+    // Only the document the main frame committed: an announcement of a page still going away in
+    // another web process names another origin.
+    const std::string origin = originOf(url);
+    if (engine.committed && !origin.empty() && origin == originOf(engine.documentUrl)) engine.documentToken = token;
+}
+
+gboolean onUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
+    auto& engine = *static_cast<Engine*>(data);
+    const gchar* name = webkit_user_message_get_name(message);
+    GVariant* parameters = webkit_user_message_get_parameters(message);
+    if (g_strcmp0(name, vorn_bridge::kDocumentMessage) == 0) {
+        if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ss)"))) onDocumentAnnounced(engine, parameters);
+        return TRUE;
+    }
+    if (g_strcmp0(name, vorn_bridge::kPostMessage) == 0) {
+        if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssss)"))) engine.deliverPosted(parameters);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void Engine::deliverPosted(GVariant* parameters) {
+    const gchar* name = nullptr;
+    const gchar* token = nullptr;
+    const gchar* url = nullptr;
+    const gchar* json = nullptr;
+    g_variant_get(parameters, "(&s&s&s&s)", &name, &token, &url, &json);
+    ScriptMessage message;
+    message.name = name;
+    message.body = bodyOf(json);
+    message.frame = FrameInfo{true, url, originOf(url)};
+    message.documentCurrent = !documentToken.empty() && documentToken == token;
+    owner.deliverScriptMessage(message);  // removed meanwhile: goes nowhere
+}
+
+void Engine::connectMessageSignal() {
+    g_signal_connect(view, "user-message-received", G_CALLBACK(onUserMessage), this);
+}
+
+void Engine::removeMessageHandler(const std::string& name) {
+    webkit_web_view_send_message_to_page(
+        view, webkit_user_message_new(vorn_bridge::kRemoveHandlerMessage, g_variant_new_string(name.c_str())), nullptr,
+        nullptr, nullptr);
+}
+
+}  // namespace platform::gtk

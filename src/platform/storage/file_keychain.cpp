@@ -1,0 +1,69 @@
+#include "platform/storage/file_keychain.h"
+
+#include <string_view>
+
+#include "platform/storage/json_store.h"
+#include "platform/runtime/log.h"
+
+namespace platform {
+
+namespace {
+constexpr std::string_view kKeychainStoreName = "keychain";
+
+// The keychain holds text; a value that is not valid UTF-8 would not come back as it went in.
+bool isUtf8(const std::string& s) {
+    try {
+        (void)nlohmann::json(s).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
+FileKeychain::FileKeychain(std::filesystem::path file) : file_(std::move(file)) {
+    LoadedJsonStore loaded = loadJsonStore(file_, kKeychainStoreName);
+    writable_ = loaded.writable;
+    values_ = std::move(loaded.object);
+    // Entries that are not text answer no get(), but stay in the file until set() or remove().
+    nlohmann::json unreadable = nlohmann::json::object();
+    for (auto it = values_.begin(); it != values_.end(); ++it) {
+        if (it.value().is_string()) continue;
+        log("keychain: an entry is not text; kept as it stands, not read");
+        unreadable[it.key()] = it.value();
+    }
+    if (!unreadable.empty()) copyAsideOnce(file_, unreadable, kKeychainStoreName);
+}
+
+std::optional<std::string> FileKeychain::get(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (auto it = values_.find(key); it != values_.end() && it->is_string()) return it->get<std::string>();
+    return std::nullopt;
+}
+
+bool FileKeychain::set(const std::string& key, const std::string& value) {
+    if (!isUtf8(key) || !isUtf8(value)) {
+        log("keychain: a key or value is not UTF-8 text; not stored");
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    if (!writable_) return false;
+    nlohmann::json next = values_;
+    next[key] = value;
+    if (!saveJsonStore(file_, next, kKeychainStoreName)) return false;
+    values_ = std::move(next);
+    return true;
+}
+
+bool FileKeychain::remove(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (!values_.contains(key)) return true;
+    if (!writable_) return false;
+    nlohmann::json next = values_;
+    next.erase(key);
+    if (!saveJsonStore(file_, next, kKeychainStoreName)) return false;
+    values_ = std::move(next);
+    return true;
+}
+
+}  // namespace platform

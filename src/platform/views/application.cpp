@@ -1,0 +1,66 @@
+#include "platform/views/application.h"
+
+#include "platform/launch/launch_context.h"
+#include "platform/views/text_field.h"
+#include "platform/views/window.h"
+
+namespace platform {
+
+Application::Application(LaunchContext& context) : keyboard_(context), animator_(context) {}
+
+Application::~Application() = default;
+
+bool Application::launch() {
+    state_ = ApplicationState::Inactive;
+    bool launched = !delegate_ || delegate_->didFinishLaunching(*this);
+    becomeActive();
+    return launched;
+}
+
+void Application::becomeActive() {
+    state_ = ApplicationState::Active;
+    if (delegate_) delegate_->didBecomeActive(*this);
+}
+
+void Application::resignActive() {
+    if (delegate_) delegate_->willResignActive(*this);
+    state_ = ApplicationState::Inactive;
+}
+
+void Application::enterBackground() {
+    if (state_ == ApplicationState::Active) resignActive();
+    state_ = ApplicationState::Background;
+    if (delegate_) delegate_->didEnterBackground(*this);
+}
+
+void Application::enterForeground() {
+    if (delegate_) delegate_->willEnterForeground(*this);
+    state_ = ApplicationState::Inactive;
+    becomeActive();
+}
+
+void Application::terminate() {
+    if (delegate_) delegate_->willTerminate(*this);
+    state_ = ApplicationState::NotRunning;
+}
+
+bool Application::handleIncomingURL(const std::string& url, const std::string& sourceApplication) {
+    return delegate_ && delegate_->openURL(*this, url, sourceApplication);
+}
+
+void Application::setStatusBarStyle(StatusBarStyle style, bool /*animated*/) { statusBarStyle_ = style; }
+
+bool Application::openURL(const std::string& url) {
+    openedURLs_.push_back(url);
+    return opener_ && opener_(url);
+}
+
+Window* Application::keyWindow() const { return keyWindow_.lock().get(); }
+
+bool Application::sendResignFirstResponder() {
+    Window* window = keyWindow();
+    TextField* field = window ? window->firstResponder() : nullptr;
+    return field && field->resignFirstResponder();
+}
+
+}  // namespace platform
