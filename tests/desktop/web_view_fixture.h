@@ -30,14 +30,11 @@ struct NavigationLog : platform::NavigationDelegate {
     std::vector<std::string> events;  // "start", "commit", "finish", "fail", "terminated"
     std::vector<std::string> actions; // addresses asked about
     std::function<platform::NavigationPolicy(const std::string& url)> policy;
-    platform::gtk::GlibRunLoop* answerLater = nullptr;  // answer the policy from a later task
 
     void decidePolicyForNavigationAction(platform::WebView&, const platform::NavigationAction& action,
                                          std::function<void(platform::NavigationPolicy)> decide) override {
         actions.push_back(action.request.url);
-        auto answer = policy ? policy(action.request.url) : platform::NavigationPolicy::Allow;
-        if (answerLater) answerLater->post([decide, answer] { decide(answer); });
-        else decide(answer);
+        decide(policy ? policy(action.request.url) : platform::NavigationPolicy::Allow);
     }
     void didStartProvisionalNavigation(platform::WebView&) override { events.push_back("start"); }
     void didCommitNavigation(platform::WebView&) override { events.push_back("commit"); }

@@ -1,5 +1,5 @@
-// The desktop web view against the stand-in server: what the server and the page see, and what
-// the engine tells the client's delegates.
+// The desktop web view against the stand-in server beyond the web view contract (tests/contract):
+// what the server and the page see, and what the engine tells the client's delegates.
 #include "web_view_fixture.h"
 
 using namespace desktoptest;
@@ -95,89 +95,21 @@ TEST_F(WebViewTest, OnlyTheMainFrameReachesTheMessageHandlers) {
     EXPECT_EQ(messages.messages[0].body, nlohmann::json::parse(R"(["undefined", "undefined"])"));
 }
 
-struct DialogLog : platform::UiDelegate {
-    platform::gtk::GlibRunLoop* loop = nullptr;
-    std::vector<std::string> calls;
-    std::optional<std::string> promptAnswer = "typed";
-    bool dropConfirm = false;
-
-    void runJavaScriptAlert(platform::WebView&, const std::string& message, const platform::FrameInfo& frame,
-                            std::function<void()> done) override {
-        calls.push_back("alert:" + message + "@" + frame.origin);
-        loop->post([done] { done(); done(); });  // a second call must not reach the page
-    }
-    void runJavaScriptConfirm(platform::WebView&, const std::string& message, const platform::FrameInfo&,
-                              std::function<void(bool)> done) override {
-        calls.push_back("confirm:" + message);
-        if (dropConfirm) return;  // the completion goes unanswered: the page must not hang
-        loop->post([done] { done(true); done(false); });
-    }
-    void runJavaScriptTextInput(platform::WebView&, const std::string& prompt,
-                                const std::optional<std::string>& defaultText, const platform::FrameInfo&,
-                                std::function<void(std::optional<std::string>)> done) override {
-        calls.push_back("prompt:" + prompt + "/" + defaultText.value_or("(none)"));
-        loop->post([done, answer = promptAnswer] { done(answer); done("again"); });
-    }
-};
-
-TEST_F(WebViewTest, PageDialogsWaitForTheUiDelegateAndHearOneAnswerEach) {
-    servePage("/dialogs.html", "");
-    makeView();
-    DialogLog dialogs;
-    dialogs.loop = &loop;
-    view->setUiDelegate(&dialogs);
-    view->loadRequest({pageUrl("/dialogs.html"), {}});
-    ASSERT_TRUE(waitFor([&] { return navigation.count("finish") == 1; }));
-
-    const std::string script =
-        "var steps = [];"
-        "steps.push(String(alert('提示 text')));"
-        "steps.push(confirm('sure?'));"
-        "steps.push(prompt('name', 'default'));"
-        "post(steps);";
-    view->evaluateJavaScript(script);
-    ASSERT_TRUE(waitForMessages(1));
-    EXPECT_EQ(messages.messages[0].body, nlohmann::json::parse(R"(["undefined", true, "typed"])"));
-    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"alert:提示 text@" + origin(), "confirm:sure?",
-                                                      "prompt:name/default"}));
-
-    // A prompt answered with nothing gives null; a confirm whose completion is dropped gives false.
-    dialogs.promptAnswer.reset();
-    dialogs.dropConfirm = true;
-    view->evaluateJavaScript("post([prompt('again'), confirm('dropped')]);");
-    ASSERT_TRUE(waitForMessages(2));
-    EXPECT_EQ(messages.messages[1].body, nlohmann::json::parse(R"([null, false])"));
-}
-
-TEST_F(WebViewTest, NavigationIsAskedAboutAndReportedOnceFinishedButNotAfterAFailure) {
+TEST_F(WebViewTest, ACancelledNavigationNeverReachesTheServer) {
     servePage("/server/tarnu-1.html", "");
     servePage("/elsewhere.html", "");
     makeView();
-    navigation.answerLater = &loop;
     navigation.policy = [](const std::string& url) {
         return url.find("/elsewhere") != std::string::npos ? NavigationPolicy::Cancel : NavigationPolicy::Allow;
     };
-
-    // Nothing listens on the port of a server that has gone: the load fails before it commits.
-    int closedPort = [] {
-        maker::StandInServer gone({.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY}, .standardEndpoints = false});
-        return gone.httpPort();
-    }();
-    view->loadRequest({"http://www.vorn.localhost:" + std::to_string(closedPort) + "/server/tarnu-1.html", {}});
-    ASSERT_TRUE(waitFor([&] { return navigation.count("fail") == 1; })) << ::testing::PrintToString(navigation.events);
-
     view->loadRequest({pageUrl("/server/tarnu-1.html"), {}});
     ASSERT_TRUE(waitFor([&] { return navigation.count("finish") == 1; }));
-    EXPECT_EQ(navigation.events, (std::vector<std::string>{"start", "fail", "start", "commit", "finish"}));
-    EXPECT_EQ(view->url(), pageUrl("/server/tarnu-1.html"));
 
-    // A cancelled navigation never reaches the server; the page stays.
     view->evaluateJavaScript("location.href = '/elsewhere.html';");
-    ASSERT_TRUE(waitFor([&] { return navigation.actions.size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return navigation.actions.size() == 2; }));
     view->evaluateJavaScript("post('still here');");
     ASSERT_TRUE(waitForMessages(1));
     EXPECT_TRUE(server().requestsTo("/elsewhere.html").empty());
-    EXPECT_EQ(navigation.count("finish"), 1);
 }
 
 TEST_F(WebViewTest, AnEndedWebProcessIsReportedAndAReloadBringsThePageBack) {

@@ -1,5 +1,6 @@
-// The headless web view: the order of its delegate calls, the exactly-once completions, message
-// delivery with the sending frame, and the user agent it announces.
+// The headless web view beyond the web view contract (tests/contract): its test controls (steps
+// of a navigation, the dialog records), message delivery with the sending frame, and the user
+// agent it announces.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -231,24 +232,6 @@ TEST_F(HeadlessWebViewTest, HeldDecisionKeepsTheNavigationWaiting) {
     EXPECT_EQ(app.events.back(), "start");
 }
 
-TEST_F(HeadlessWebViewTest, DecisionHandlersAreFlaggedUnlessCalledExactlyOnce) {
-    app.holdActionDecision = true;
-    view->loadRequest({kGame, {}});
-    loop.drain();
-    app.heldDecision(NavigationPolicy::Allow);
-    app.heldDecision(NavigationPolicy::Cancel);
-    loop.drain();
-    ASSERT_EQ(view->contractViolations().size(), 1u);
-    EXPECT_EQ(view->contractViolations()[0].rfind("called twice", 0), 0u);
-    EXPECT_EQ(app.events.back(), "start") << "the first answer holds";
-
-    view->loadRequest({kOther, {}});
-    loop.drain();
-    app.heldDecision = nullptr;  // the delegate drops the handler without calling it
-    ASSERT_EQ(view->contractViolations().size(), 2u);
-    EXPECT_EQ(view->contractViolations()[1].rfind("never called", 0), 0u);
-}
-
 TEST_F(HeadlessWebViewTest, DialogAnswersReachThePageOnce) {
     showPage(kGame);
     FrameInfo frame = view->mainFrame();
@@ -274,21 +257,9 @@ TEST_F(HeadlessWebViewTest, DialogAnswersReachThePageOnce) {
     loop.drain();
     app.alertDone = nullptr;
     EXPECT_FALSE(view->dialogs()[dropped].answered);
+    EXPECT_TRUE(view->dialogs()[dropped].dropped) << "the page got the default answer";
     ASSERT_EQ(view->contractViolations().size(), 2u);
     EXPECT_EQ(view->contractViolations()[1], "never called: completion of dialog 3");
-}
-
-TEST_F(HeadlessWebViewTest, WithoutUiDelegateTheEngineAnswersItself) {
-    view->setUiDelegate(nullptr);
-    view->runAlert("a", view->mainFrame());
-    std::size_t confirm = view->runConfirm("c", view->mainFrame());
-    std::size_t prompt = view->runPrompt("p", std::string("d"), view->mainFrame());
-    loop.drain();
-    EXPECT_TRUE(view->dialogs()[0].answered);
-    EXPECT_EQ(view->dialogs()[confirm].confirmed, false);
-    EXPECT_TRUE(view->dialogs()[prompt].answered);
-    EXPECT_EQ(view->dialogs()[prompt].text, std::nullopt);
-    EXPECT_TRUE(view->contractViolations().empty());
 }
 
 TEST_F(HeadlessWebViewTest, MessagesArriveWithTheirSendingFrame) {

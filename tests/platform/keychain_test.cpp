@@ -1,4 +1,5 @@
-// The file keychain: values survive a relaunch, the file is private, damage is moved aside.
+// The file keychain beyond the keychain contract (tests/contract): the file is private, damage is
+// moved aside, and a value that cannot be saved leaves the one before.
 #include <string>
 #include <vector>
 
@@ -13,34 +14,6 @@ using platform::FileKeychain;
 using vorntest::HeadlessLaunch;
 
 namespace {
-
-TEST(Keychain, ValuesSurviveARelaunch) {
-    HeadlessLaunch app;
-    auto* keychain = &app.context().keychain();
-    EXPECT_TRUE(keychain->set("fastloginusername", "玩家01"));
-    EXPECT_TRUE(keychain->set("fastloginpwd", "p@ss \"word\"\n"));
-    EXPECT_TRUE(keychain->set("vnlogintype", "1"));
-    EXPECT_TRUE(keychain->set("vnlogintype", "2"));  // replaced
-    app.relaunch();
-    keychain = &app.context().keychain();
-    EXPECT_EQ(keychain->get("fastloginusername"), "玩家01");
-    EXPECT_EQ(keychain->get("fastloginpwd"), "p@ss \"word\"\n");
-    EXPECT_EQ(keychain->get("vnlogintype"), "2");
-    EXPECT_FALSE(keychain->get("missing"));
-}
-
-TEST(Keychain, RemovalSurvivesARelaunchAndRemovingAnAbsentKeySucceeds) {
-    HeadlessLaunch app;
-    auto* keychain = &app.context().keychain();
-    keychain->set("fastloginpwd", "secret");
-    keychain->set("vnlogintype", "1");
-    EXPECT_TRUE(keychain->remove("fastloginpwd"));
-    EXPECT_TRUE(keychain->remove("never-set"));
-    app.relaunch();
-    keychain = &app.context().keychain();
-    EXPECT_FALSE(keychain->get("fastloginpwd"));
-    EXPECT_EQ(keychain->get("vnlogintype"), "1");
-}
 
 TEST(Keychain, FileIsPrivateAndWrittenWithoutTemporaryFilesLeft) {
     vorntest::ScopedUmask umask(0);

@@ -1,9 +1,6 @@
-// The headless main loop: order, posting from other threads, timers on the virtual clock, and no
-// re-entrancy.
-#include <atomic>
+// The headless main loop beyond the run loop contract (tests/contract): its test controls, timers
+// on the virtual clock, and no re-entrancy.
 #include <functional>
-#include <chrono>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,7 +14,7 @@ using platform::headless::HeadlessRunLoop;
 
 namespace {
 
-TEST(RunLoop, TasksRunInPostedOrderAndNeverInsidePost) {
+TEST(RunLoop, DrainRunsTheQueuedTasksInOrderAndCountsThem) {
     HeadlessRunLoop loop;
     std::vector<int> ran;
     for (int i = 1; i <= 3; ++i) loop.post([&ran, i] { ran.push_back(i); });
@@ -28,69 +25,13 @@ TEST(RunLoop, TasksRunInPostedOrderAndNeverInsidePost) {
     EXPECT_EQ(loop.drain(), 0u);
 }
 
-TEST(RunLoop, TaskPostedByATaskRunsAfterThoseAlreadyQueued) {
-    HeadlessRunLoop loop;
-    std::vector<std::string> ran;
-    loop.post([&] {
-        ran.push_back("a");
-        loop.post([&] { ran.push_back("c"); });
-        ran.push_back("a-end");  // the posted task did not run inside post()
-    });
-    loop.post([&] { ran.push_back("b"); });
-    loop.drain();
-    EXPECT_EQ(ran, (std::vector<std::string>{"a", "a-end", "b", "c"}));
-}
-
-TEST(RunLoop, PostsFromOtherThreadsRunOnTheMainThreadInEachThreadsOrder) {
-    HeadlessRunLoop loop;
-    constexpr int kThreads = 4, kPerThread = 200;
-    std::vector<std::vector<int>> seen(kThreads);
-    int count = 0;
-    bool allOnMain = true;
-    std::atomic<bool> workerIsMain{false};
-    std::vector<std::thread> workers;
-    for (int t = 0; t < kThreads; ++t)
-        workers.emplace_back([&, t] {
-            if (loop.isMainThread()) workerIsMain = true;
-            for (int i = 0; i < kPerThread; ++i)
-                loop.post([&, t, i] {
-                    allOnMain = allOnMain && loop.isMainThread();
-                    seen[static_cast<std::size_t>(t)].push_back(i);
-                    ++count;
-                });
-        });
-    EXPECT_TRUE(loop.runUntil([&] { return count == kThreads * kPerThread; }, 10));
-    for (auto& w : workers) w.join();
-    EXPECT_TRUE(allOnMain);
-    EXPECT_FALSE(workerIsMain);
-    for (const auto& s : seen) {
-        ASSERT_EQ(s.size(), static_cast<std::size_t>(kPerThread));
-        for (int i = 0; i < kPerThread; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], i);
-    }
-}
-
-TEST(RunLoop, RunUntilWaitsInRealTimeForAWorkersResult) {
-    HeadlessRunLoop loop;
-    bool done = false;
-    std::thread worker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        loop.post([&] { done = true; });
-    });
-    EXPECT_TRUE(loop.runUntil([&] { return done; }, 10));
-    worker.join();
-    EXPECT_EQ(loop.now(), 0.0);
-}
-
-TEST(RunLoop, RunUntilGivesUpAfterTheTimeoutWithoutFiringTimersOrMovingTheClock) {
+TEST(RunLoop, AZeroDelayTimerFiresAtTheNextAdvanceEvenOfNoTime) {
     HeadlessRunLoop loop;
     bool fired = false;
     loop.addTimer(0, false, [&] { fired = true; });
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(loop.runUntil([] { return false; }, 0.1));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    loop.drain();
     EXPECT_FALSE(fired);
-    EXPECT_EQ(loop.now(), 0.0);
-    loop.advance(0);  // a zero-delay timer fires at the next advance
+    loop.advance(0);
     EXPECT_TRUE(fired);
 }
 
@@ -221,18 +162,6 @@ TEST(RunLoop, TimersAreMainThreadOnly) {
     }).join();
     EXPECT_TRUE(addRefused);
     EXPECT_EQ(loop.activeTimers(), 0u);
-}
-
-TEST(RunLoop, DestroyingTheLoopDropsUnrunTasksAndTimers) {
-    auto sentinel = std::make_shared<int>(0);
-    {
-        HeadlessRunLoop loop;
-        loop.post([sentinel] { ++*sentinel; });
-        loop.addTimer(1, true, [sentinel] { ++*sentinel; });
-        EXPECT_EQ(sentinel.use_count(), 3);
-    }
-    EXPECT_EQ(sentinel.use_count(), 1);
-    EXPECT_EQ(*sentinel, 0);
 }
 
 }  // namespace

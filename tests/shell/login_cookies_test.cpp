@@ -62,13 +62,15 @@ public:
     OrderedWebView(platform::Rect frame, platform::WebViewConfiguration configuration,
                    platform::headless::HeadlessRunLoop& loop, std::vector<std::string>& journal)
         : HeadlessWebView(frame, std::move(configuration), loop, "test"), journal_(journal) {}
-    void loadRequest(const platform::UrlRequest& request) override {
+
+protected:
+    void doLoadRequest(const platform::UrlRequest& request) override {
         journal_.push_back("load");
-        HeadlessWebView::loadRequest(request);
+        HeadlessWebView::doLoadRequest(request);
     }
-    void evaluateJavaScript(const std::string& script) override {
+    void doEvaluateJavaScript(const std::string& script) override {
         journal_.push_back("script");
-        HeadlessWebView::evaluateJavaScript(script);
+        HeadlessWebView::doEvaluateJavaScript(script);
     }
 
 private:

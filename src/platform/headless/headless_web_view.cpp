@@ -8,45 +8,31 @@ namespace platform::headless {
 
 HeadlessWebView::HeadlessWebView(Rect frame, WebViewConfiguration configuration, HeadlessRunLoop& runLoop,
                                  std::string userAgent)
-    : WebView(frame),
+    : WebView(frame, configuration, std::move(userAgent)),
       runLoop_(runLoop),
       runLoopAlive_(runLoop.aliveToken()),
       userScripts_(std::move(configuration.userScripts)),
-      handlers_(std::move(configuration.messageHandlers)),
-      ownProcessPool_(configuration.ownProcessPool) {
-    userAgent_ = std::move(userAgent);
-}
+      ownProcessPool_(configuration.ownProcessPool) {}
 
 HeadlessWebView::~HeadlessWebView() = default;
 
 // ---- the application's side --------------------------------------------------------------------
 
-void HeadlessWebView::loadRequest(const UrlRequest& request) {
+void HeadlessWebView::doLoadRequest(const UrlRequest& request) {
     loads_.push_back(request);
     startNavigation(request, mainFrame());
 }
 
-void HeadlessWebView::evaluateJavaScript(const std::string& script) { scripts_.push_back(script); }
+void HeadlessWebView::doEvaluateJavaScript(const std::string& script) { scripts_.push_back(script); }
 
-void HeadlessWebView::reload() {
+void HeadlessWebView::doReload() {
     ++reloads_;
     if (!history_.empty()) startNavigation(history_.back(), mainFrame(), Navigation::Kind::Reload);
 }
 
-void HeadlessWebView::goBack() {
+void HeadlessWebView::doGoBack() {
     ++backs_;
     if (history_.size() >= 2) startNavigation(history_[history_.size() - 2], mainFrame(), Navigation::Kind::Back);
-}
-
-void HeadlessWebView::removeScriptMessageHandler(const std::string& name) {
-    removedHandlers_.push_back(name);
-    std::erase_if(handlers_, [&](const auto& entry) { return entry.first == name; });
-}
-
-std::vector<std::string> HeadlessWebView::messageHandlerNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : handlers_) names.push_back(entry.first);
-    return names;
 }
 
 // ---- the page's side ---------------------------------------------------------------------------
@@ -65,18 +51,10 @@ FrameInfo HeadlessWebView::frameFor(const std::string& url, bool mainFrame) {
 }
 
 bool HeadlessWebView::postMessage(const std::string& name, const nlohmann::json& body, const FrameInfo& frame) {
-    auto registered = [this](const std::string& n) -> ScriptMessageHandler* {
-        for (const auto& [handlerName, handler] : handlers_)
-            if (handlerName == n) return handler;
-        return nullptr;
-    };
-    if (!registered(name)) return false;
-    auto deliver = [registered, message = ScriptMessage{name, body, frame}, document = document_](
-                       HeadlessWebView& view) mutable {
+    if (!hasScriptMessageHandler(name)) return false;
+    auto deliver = [message = ScriptMessage{name, body, frame}, document = document_](HeadlessWebView& view) mutable {
         message.documentCurrent = document == view.document_;
-        // Removed meanwhile: the message goes nowhere, as in the engine.
-        if (ScriptMessageHandler* handler = registered(message.name))
-            handler->didReceiveScriptMessage(view, message);
+        view.deliverScriptMessage(message);  // removed meanwhile: goes nowhere, as in the engine
     };
     if (holdMessages_)
         heldMessages_.push_back(std::move(deliver));
@@ -92,9 +70,7 @@ void HeadlessWebView::releaseMessages() {
 }
 
 void HeadlessWebView::terminateWebContentProcess() {
-    post([](HeadlessWebView& view) {
-        if (NavigationDelegate* delegate = view.navigationDelegate()) delegate->webContentProcessDidTerminate(view);
-    });
+    post([](HeadlessWebView& view) { view.contentProcessTerminated(); });
 }
 
 // ---- navigations -------------------------------------------------------------------------------
@@ -145,16 +121,10 @@ void HeadlessWebView::askActionPolicy(std::uint64_t id) {
     Navigation* navigation = findNavigation(id);
     if (!navigation || navigation->phase != Phase::DecidingAction) return;
     NavigationAction action = navigation->action;  // the delegate may start others meanwhile
-    auto decide = exactlyOnce<NavigationPolicy>(
-        journal_, "action policy of navigation " + std::to_string(id),
-        [alive = std::weak_ptr<int>(alive_), self = this, id](NavigationPolicy policy) {
-            if (alive.expired()) return;
-            self->post([id, policy](HeadlessWebView& view) { view.actionDecided(id, policy); });
-        });
-    if (NavigationDelegate* delegate = navigationDelegate())
-        delegate->decidePolicyForNavigationAction(*this, action, decide);
-    else
-        decide(NavigationPolicy::Allow);
+    decideNavigationAction(action, [alive = std::weak_ptr<int>(alive_), self = this, id](NavigationPolicy policy) {
+        if (alive.expired()) return;
+        self->post([id, policy](HeadlessWebView& view) { view.actionDecided(id, policy); });
+    });
 }
 
 void HeadlessWebView::actionDecided(std::uint64_t id, NavigationPolicy policy) {
@@ -171,18 +141,16 @@ void HeadlessWebView::actionDecided(std::uint64_t id, NavigationPolicy policy) {
     navigation->phase = Phase::Provisional;
     std::optional<std::uint64_t> replaced = current_;
     current_ = id;
-    // A new main-frame load stops the one in progress; only a provisional one is reported.
+    // A new main-frame load stops the one in progress (told only when it was still provisional).
     if (replaced && *replaced != id) {
         Navigation* old = findNavigation(*replaced);
-        if (old && (old->phase == Phase::Provisional || old->phase == Phase::DecidingResponse)) {
+        if (old && (old->phase == Phase::Provisional || old->phase == Phase::DecidingResponse ||
+                    old->phase == Phase::Committed)) {
             old->phase = Phase::Failed;
-            if (NavigationDelegate* delegate = navigationDelegate())
-                delegate->didFailProvisionalNavigation(*this, "cancelled");
-        } else if (old && old->phase == Phase::Committed) {
-            old->phase = Phase::Failed;
+            navigationFailed("cancelled");
         }
     }
-    if (NavigationDelegate* delegate = navigationDelegate()) delegate->didStartProvisionalNavigation(*this);
+    navigationStarted();
 }
 
 void HeadlessWebView::redirectNavigation(const std::string& url) {
@@ -193,7 +161,7 @@ void HeadlessWebView::redirectNavigation(const std::string& url) {
         Navigation* current = view.findNavigation(id);
         if (!current || current->phase != Phase::Provisional) return;
         current->action.request.url = url;
-        if (NavigationDelegate* delegate = view.navigationDelegate()) delegate->didReceiveServerRedirect(view);
+        view.navigationRedirected();
     });
 }
 
@@ -209,16 +177,10 @@ void HeadlessWebView::askResponsePolicy(std::uint64_t id, long status) {
     Navigation* navigation = findNavigation(id);
     if (!navigation || navigation->phase != Phase::DecidingResponse) return;
     NavigationResponse response{navigation->action.request.url, status, true};
-    auto decide = exactlyOnce<NavigationPolicy>(
-        journal_, "response policy of navigation " + std::to_string(id),
-        [alive = std::weak_ptr<int>(alive_), self = this, id](NavigationPolicy policy) {
-            if (alive.expired()) return;
-            self->post([id, policy](HeadlessWebView& view) { view.responseDecided(id, policy); });
-        });
-    if (NavigationDelegate* delegate = navigationDelegate())
-        delegate->decidePolicyForNavigationResponse(*this, response, decide);
-    else
-        decide(NavigationPolicy::Allow);
+    decideNavigationResponse(response, [alive = std::weak_ptr<int>(alive_), self = this, id](NavigationPolicy policy) {
+        if (alive.expired()) return;
+        self->post([id, policy](HeadlessWebView& view) { view.responseDecided(id, policy); });
+    });
 }
 
 void HeadlessWebView::responseDecided(std::uint64_t id, NavigationPolicy policy) {
@@ -237,7 +199,7 @@ void HeadlessWebView::responseDecided(std::uint64_t id, NavigationPolicy policy)
     if (navigation->kind != Kind::Load && !history_.empty()) history_.pop_back();
     if (navigation->kind != Kind::Back || history_.empty()) history_.push_back(navigation->action.request);
     bool finishNow = navigation->finishWhenCommitted;
-    if (NavigationDelegate* delegate = navigationDelegate()) delegate->didCommitNavigation(*this);
+    navigationCommitted();
     if (finishNow) post([id](HeadlessWebView& view) { view.finish(id); });
 }
 
@@ -256,20 +218,19 @@ void HeadlessWebView::finish(std::uint64_t id) {
     if (!navigation || navigation->phase != Phase::Committed) return;
     navigation->phase = Phase::Finished;
     if (current_ == id) current_.reset();
-    if (NavigationDelegate* delegate = navigationDelegate()) delegate->didFinishNavigation(*this);
+    navigationFinished();
 }
 
 void HeadlessWebView::failNavigation(const std::string& error) {
     Navigation& navigation = requireCurrent("failNavigation");
     post([id = navigation.id, error](HeadlessWebView& view) {
         Navigation* current = view.findNavigation(id);
-        if (!current) return;
-        bool provisional = current->phase == Phase::Provisional || current->phase == Phase::DecidingResponse;
-        if (!provisional && current->phase != Phase::Committed) return;
+        bool inProgress = current && (current->phase == Phase::Provisional || current->phase == Phase::DecidingResponse ||
+                                      current->phase == Phase::Committed);
+        if (!inProgress) return;
         current->phase = Phase::Failed;
         if (view.current_ == id) view.current_.reset();
-        if (!provisional) return;
-        if (NavigationDelegate* delegate = view.navigationDelegate()) delegate->didFailProvisionalNavigation(view, error);
+        view.navigationFailed(error);  // told only while provisional
     });
 }
 
@@ -297,35 +258,23 @@ std::size_t HeadlessWebView::openDialog(Dialog dialog) {
 
 void HeadlessWebView::presentDialog(std::size_t index) {
     const Dialog dialog = dialogs_[index];  // a copy: the delegate may open more
-    std::string what = "completion of dialog " + std::to_string(index);
-    // Runs `record` on the dialog when the completion comes, if the web view is still there.
-    auto answer = [alive = std::weak_ptr<int>(alive_), self = this, index](auto record) {
+    // Records the page's answer when it comes, if the web view is still there.
+    auto answer = [alive = std::weak_ptr<int>(alive_), self = this, index](const DialogAnswer& reply) {
         if (alive.expired()) return;
         Dialog& target = self->dialogs_[index];
-        target.answered = true;
-        record(target);
+        (reply.dropped ? target.dropped : target.answered) = true;
+        if (target.kind == Dialog::Kind::Confirm) target.confirmed = reply.confirmed;
+        if (target.kind == Dialog::Kind::Prompt) target.text = reply.text;
     };
-    UiDelegate fallback;  // the engine's own answers when nobody presents dialogs
-    UiDelegate& delegate = uiDelegate() ? *uiDelegate() : fallback;
     switch (dialog.kind) {
     case Dialog::Kind::Alert:
-        delegate.runJavaScriptAlert(*this, dialog.message, dialog.frame,
-                                    exactlyOnce<>(journal_, what, std::function<void()>([answer] {
-                                                      answer([](Dialog&) {});
-                                                  })));
+        presentAlert(dialog.message, dialog.frame, std::move(answer));
         break;
     case Dialog::Kind::Confirm:
-        delegate.runJavaScriptConfirm(*this, dialog.message, dialog.frame,
-                                      exactlyOnce<bool>(journal_, what, [answer](bool confirmed) {
-                                          answer([confirmed](Dialog& d) { d.confirmed = confirmed; });
-                                      }));
+        presentConfirm(dialog.message, dialog.frame, std::move(answer));
         break;
     case Dialog::Kind::Prompt:
-        delegate.runJavaScriptTextInput(
-            *this, dialog.message, dialog.defaultText, dialog.frame,
-            exactlyOnce<std::optional<std::string>>(journal_, what, [answer](std::optional<std::string> text) {
-                answer([&text](Dialog& d) { d.text = std::move(text); });
-            }));
+        presentPrompt(dialog.message, dialog.defaultText, dialog.frame, std::move(answer));
         break;
     }
 }

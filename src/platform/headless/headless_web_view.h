@@ -7,7 +7,7 @@
 // that caused it. A navigation asks, in this order: action policy -> didStartProvisionalNavigation
 // -> (the test: commit) response policy -> didCommitNavigation -> (the test: finish)
 // didFinishNavigation; or, while provisional, didFailProvisionalNavigation. A navigation whose
-// policy answer is Cancel goes no further. Navigations of other frames ask the action policy only.
+// policy answer is Cancel (as is a dropped decision handler's) goes no further. Navigations of other frames ask the action policy only.
 //
 //     wv.loadRequest(...);            // by the application
 //     loop.drain();                   // action policy, start
@@ -21,7 +21,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/headless/exactly_once.h"
 #include "platform/headless/headless_run_loop.h"
 #include "platform/web/web_view.h"
 
@@ -32,29 +31,17 @@ public:
     HeadlessWebView(Rect frame, WebViewConfiguration configuration, HeadlessRunLoop& runLoop, std::string userAgent);
     ~HeadlessWebView() override;
 
-    void loadRequest(const UrlRequest& request) override;
-    void evaluateJavaScript(const std::string& script) override;
-    void reload() override;
-    void goBack() override;
-    std::string url() const override { return url_; }
-    void removeScriptMessageHandler(const std::string& name) override;
-    void setScrollBounces(bool bounces) override { scrollBounces_ = bounces; }
-
     // ---- what the application did (test controls) ------------------------------------------------
 
     const std::vector<UrlRequest>& loads() const { return loads_; }  // every loadRequest, in order
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
     const std::vector<UserScript>& userScripts() const { return userScripts_; }
-    std::vector<std::string> messageHandlerNames() const;  // registered now, in order
+    // Handlers removed (registered ones only), in order; messageHandlerNames() has those left.
     const std::vector<std::string>& removedHandlerNames() const { return removedHandlers_; }
-    bool scrollBounces() const { return scrollBounces_; }
     bool ownProcessPool() const { return ownProcessPool_; }
     int reloadCount() const { return reloads_; }
     int goBackCount() const { return backs_; }
-
-    // Broken completion contracts ("called twice: ...", "never called: ..."); empty when every
-    // decision and dialog handler was called exactly once or is still held.
-    const std::vector<std::string>& contractViolations() const { return journal_->violations(); }
+    // Broken completion contracts: contractViolations(), as on every web view.
 
     // ---- the page and its engine (test controls) -------------------------------------------------
 
@@ -119,10 +106,20 @@ public:
         std::optional<std::string> defaultText;
         FrameInfo frame;
         bool answered = false;               // the completion was called
+        bool dropped = false;                // the completion went uncalled: the page got the default answer
         std::optional<bool> confirmed;       // Confirm: the answer
         std::optional<std::string> text;     // Prompt: the answer; nullopt for null
     };
+    // In the order opened; the "dialog N" of a contract violation is dialogs()[N].
     const std::vector<Dialog>& dialogs() const { return dialogs_; }
+
+protected:
+    void doLoadRequest(const UrlRequest& request) override;
+    void doEvaluateJavaScript(const std::string& script) override;
+    void doReload() override;
+    void doGoBack() override;
+    std::string doUrl() const override { return url_; }
+    void doRemoveScriptMessageHandler(const std::string& name) override { removedHandlers_.push_back(name); }
 
 private:
     void post(std::function<void(HeadlessWebView&)> step);
@@ -141,13 +138,10 @@ private:
     HeadlessRunLoop& runLoop_;
     std::weak_ptr<void> runLoopAlive_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    std::shared_ptr<CompletionJournal> journal_ = std::make_shared<CompletionJournal>();
 
     std::vector<UserScript> userScripts_;
-    std::vector<std::pair<std::string, ScriptMessageHandler*>> handlers_;
     std::vector<std::string> removedHandlers_;
     bool ownProcessPool_ = true;
-    bool scrollBounces_ = true;
 
     std::vector<UrlRequest> loads_;
     std::vector<std::string> scripts_;

@@ -2,6 +2,7 @@
 // The web view that hosts the game page, with its script bridge and delegates. The headless backend
 // lets a test play the page; the desktop backend runs WebKitGTK.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/web/exactly_once.h"
 #include "platform/net/http_transport.h"
 #include "platform/views/view.h"
 
@@ -63,7 +65,7 @@ public:
     virtual void didReceiveScriptMessage(WebView& webView, const ScriptMessage& message) = 0;
 };
 
-// Every decision handler must be called exactly once.
+// Every decision handler must be called exactly once (WebView tells what happens when it is not).
 class NavigationDelegate {
 public:
     virtual ~NavigationDelegate() = default;
@@ -83,7 +85,7 @@ public:
     virtual void webContentProcessDidTerminate(WebView&) {}
 };
 
-// The page waits while a dialog is open; each completion must be called exactly once.
+// The page waits while a dialog is open; each completion must be called exactly once (as above).
 class UiDelegate {
 public:
     virtual ~UiDelegate() = default;
@@ -100,24 +102,40 @@ public:
 
 struct WebViewConfiguration {
     std::vector<UserScript> userScripts;
-    // Handlers by message name, in the order registered; not owned.
+    // Handlers by message name, in the order registered; not owned. Null handlers are left out.
     std::vector<std::pair<std::string, ScriptMessageHandler*>> messageHandlers;
     bool ownProcessPool = true;
 };
 
+// The contract every backend keeps lives here, once: the application's calls reach the backend
+// through the protected do* hooks, and what the engine reports reaches the delegates through the
+// protected calls below, which keep the delegates' side of it:
+// - a policy question is answered Allow without a navigation delegate; a dialog gets the engine's
+//   own answer (none, false, null) without a UI delegate;
+// - each completion handed to a delegate reaches the engine exactly once (exactly_once.h): a
+//   second call is ignored, a dropped one answers Cancel or the dialog's default answer, and both
+//   are noted in contractViolations();
+// - a main-frame navigation is told start -> (redirects) -> commit -> finish; a failure is told
+//   only while it is provisional, and a failed navigation never finishes.
 class WebView : public View {
 public:
-    using View::View;
+    // `userAgent`: what the backend announces (see userAgent()).
+    WebView(Rect frame, const WebViewConfiguration& configuration, std::string userAgent);
     const char* kind() const override { return "WebView"; }
 
-    virtual void loadRequest(const UrlRequest& request) = 0;
+    void loadRequest(const UrlRequest& request) { doLoadRequest(request); }
     // Runs script in the main frame; the outcome is not reported.
-    virtual void evaluateJavaScript(const std::string& script) = 0;
-    virtual void reload() = 0;
-    virtual void goBack() = 0;
-    virtual std::string url() const = 0;  // the current page's address; empty before the first load
-    virtual void removeScriptMessageHandler(const std::string& name) = 0;
-    virtual void setScrollBounces(bool bounces) = 0;
+    void evaluateJavaScript(const std::string& script) { doEvaluateJavaScript(script); }
+    void reload() { doReload(); }
+    void goBack() { doGoBack(); }
+    std::string url() const { return doUrl(); }  // the current page's address; empty before the first load
+    // The page's handler of that name goes; its messages still on their way go nowhere. A name not
+    // registered is ignored.
+    void removeScriptMessageHandler(const std::string& name);
+    std::vector<std::string> messageHandlerNames() const;  // registered now, in order
+    // Kept for the application to read back; the desktop scrolls without bouncing either way.
+    void setScrollBounces(bool bounces) { scrollBounces_ = bounces; }
+    bool scrollBounces() const { return scrollBounces_; }
 
     void setNavigationDelegate(NavigationDelegate* d) { navigationDelegate_ = d; }
     void setUiDelegate(UiDelegate* d) { uiDelegate_ = d; }
@@ -128,12 +146,64 @@ public:
     // web view was made (a registered default counts), else the engine's own.
     const std::string& userAgent() const { return userAgent_; }
 
+    // Completions the delegates broke ("called twice: ...", "never called: ..."), in order; empty
+    // while every one was called exactly once or is still held.
+    const std::vector<std::string>& contractViolations() const { return violations_->all(); }
+
 protected:
-    std::string userAgent_;
+    // ---- the backend: what the application asks --------------------------------------------------
+
+    virtual void doLoadRequest(const UrlRequest& request) = 0;
+    virtual void doEvaluateJavaScript(const std::string& script) = 0;
+    virtual void doReload() = 0;
+    virtual void doGoBack() = 0;
+    virtual std::string doUrl() const = 0;
+    // Only for a name that was registered; it is no longer among messageHandlerNames().
+    virtual void doRemoveScriptMessageHandler(const std::string& name) = 0;
+
+    // ---- the backend's engine reports; the delegates hear it under the contract ------------------
+
+    // The answer a page dialog gets: `confirmed` for a confirm, `text` for a prompt (nullopt is
+    // null). `dropped`: the delegate let go of its completion, so this is the default answer.
+    struct DialogAnswer {
+        bool confirmed = false;
+        std::optional<std::string> text;
+        bool dropped = false;
+    };
+
+    void decideNavigationAction(const NavigationAction& action, std::function<void(NavigationPolicy)> answer);
+    void decideNavigationResponse(const NavigationResponse& response, std::function<void(NavigationPolicy)> answer);
+    void navigationStarted();
+    void navigationRedirected();
+    void navigationCommitted();
+    void navigationFinished();
+    void navigationFailed(const std::string& error);
+    void contentProcessTerminated();
+    void presentAlert(const std::string& message, const FrameInfo& frame, std::function<void(const DialogAnswer&)> answer);
+    void presentConfirm(const std::string& message, const FrameInfo& frame,
+                        std::function<void(const DialogAnswer&)> answer);
+    void presentPrompt(const std::string& prompt, const std::optional<std::string>& defaultText, const FrameInfo& frame,
+                       std::function<void(const DialogAnswer&)> answer);
+    bool hasScriptMessageHandler(const std::string& name) const;
+    // To the handler registered under the message's name; false when there is none (any more).
+    bool deliverScriptMessage(const ScriptMessage& message);
 
 private:
+    enum class MainFrameLoad { None, Provisional, Committed };
+
+    std::string userAgent_;
+    std::vector<std::pair<std::string, ScriptMessageHandler*>> messageHandlers_;
+    bool scrollBounces_ = true;
     NavigationDelegate* navigationDelegate_ = nullptr;
     UiDelegate* uiDelegate_ = nullptr;
+    UiDelegate engineDialogs_;  // the engine's own answers, when nobody presents dialogs
+    MainFrameLoad load_ = MainFrameLoad::None;
+    // Shared with the completions handed out: they may outlive the view.
+    std::shared_ptr<CompletionViolations> violations_ = std::make_shared<CompletionViolations>();
+    // Name the completions in the violations.
+    unsigned actionQuestions_ = 0;
+    unsigned responseQuestions_ = 0;
+    unsigned dialogs_ = 0;
 };
 
 }  // namespace platform

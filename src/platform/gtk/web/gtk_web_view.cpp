@@ -83,10 +83,10 @@ GtkWebView::Engine::~Engine() {
 
 GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::string userAgent,
                        DesktopWebOptions options)
-    : WebView(frame), engine_(std::make_unique<Engine>(*this, std::move(options))) {
+    : WebView(frame, configuration, userAgent.empty() ? engineUserAgent() : userAgent),
+      engine_(std::make_unique<Engine>(*this, std::move(options))) {
     Engine& e = *engine_;
     bool ownUserAgent = !userAgent.empty();
-    userAgent_ = ownUserAgent ? std::move(userAgent) : engineUserAgent();
 
     // A context of its own per view: the extension's start-up data is per context.
     e.context = webkit_web_context_new();
@@ -98,13 +98,9 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
     }
     e.contentManager = webkit_user_content_manager_new();
     std::filesystem::path dir = e.options.extensionDir.empty() ? webExtensionDirBesideProgram() : e.options.extensionDir;
-    for (auto& [name, handler] : configuration.messageHandlers)
-        if (handler) e.messageHandlers.emplace_back(name, handler);
-    std::vector<std::string> handlerNames;
-    for (const auto& entry : e.messageHandlers) handlerNames.push_back(entry.first);
-    installWebExtension(e.context, dir, ownUserAgent ? std::optional(userAgent_) : std::nullopt, handlerNames);
+    installWebExtension(e.context, dir, ownUserAgent ? std::optional(userAgent) : std::nullopt, messageHandlerNames());
     if (ownUserAgent)
-        addUserScript(e.contentManager, userAgentScript(userAgent_), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        addUserScript(e.contentManager, userAgentScript(userAgent), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                       WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
     for (const UserScript& script : configuration.userScripts)
         addUserScript(e.contentManager, script.source,
@@ -128,7 +124,7 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
 
 GtkWebView::~GtkWebView() = default;
 
-void GtkWebView::loadRequest(const UrlRequest& request) {
+void GtkWebView::doLoadRequest(const UrlRequest& request) {
     std::string cookieHeader;
     HeaderList others;
     for (const auto& [name, value] : request.headers) {
@@ -183,7 +179,7 @@ FrameInfo GtkWebView::Engine::mainFrame() const {
     return frame;
 }
 
-void GtkWebView::evaluateJavaScript(const std::string& script) {
+void GtkWebView::doEvaluateJavaScript(const std::string& script) {
     // Its outcome is not looked at; only a page load waiting for it hears that it finished.
     struct Handed {
         std::shared_ptr<Engine*> engine;
@@ -206,16 +202,16 @@ void GtkWebView::evaluateJavaScript(const std::string& script) {
         handed);
 }
 
-void GtkWebView::reload() { webkit_web_view_reload(engine_->view); }
+void GtkWebView::doReload() { webkit_web_view_reload(engine_->view); }
 
-void GtkWebView::goBack() { webkit_web_view_go_back(engine_->view); }
+void GtkWebView::doGoBack() { webkit_web_view_go_back(engine_->view); }
 
-std::string GtkWebView::url() const {
+std::string GtkWebView::doUrl() const {
     const gchar* uri = webkit_web_view_get_uri(engine_->view);
     return uri ? uri : "";
 }
 
-void GtkWebView::removeScriptMessageHandler(const std::string& name) { engine_->removeMessageHandler(name); }
+void GtkWebView::doRemoveScriptMessageHandler(const std::string& name) { engine_->removeMessageHandler(name); }
 
 GtkWidget* GtkWebView::widget() const { return GTK_WIDGET(engine_->view); }
 

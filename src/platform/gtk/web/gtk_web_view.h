@@ -39,23 +39,22 @@ public:
     GtkWebView(Rect frame, WebViewConfiguration configuration, std::string userAgent, DesktopWebOptions options);
     ~GtkWebView() override;
 
-    void loadRequest(const UrlRequest& request) override;
-    void evaluateJavaScript(const std::string& script) override;
-    void reload() override;
-    void goBack() override;
-    std::string url() const override;
-    void removeScriptMessageHandler(const std::string& name) override;
-    void setScrollBounces(bool bounces) override { scrollBounces_ = bounces; }  // GTK scrolls without bounce
-
     GtkWidget* widget() const;
     // Ends the web content process as a crash would; the navigation delegate hears of it.
     void terminateWebProcess();
 
     struct Engine;  // the WebKit objects and signal glue, in gtk_web_view_engine.h
 
+protected:
+    void doLoadRequest(const UrlRequest& request) override;
+    void doEvaluateJavaScript(const std::string& script) override;
+    void doReload() override;
+    void doGoBack() override;
+    std::string doUrl() const override;
+    void doRemoveScriptMessageHandler(const std::string& name) override;
+
 private:
     std::unique_ptr<Engine> engine_;
-    bool scrollBounces_ = true;
 };
 
 // The engine's own user agent, as a fresh web view would announce it.

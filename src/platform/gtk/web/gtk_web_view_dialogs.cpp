@@ -1,15 +1,11 @@
-// The page's alert, confirm and prompt, handed to the UI delegate. The page waits until the
-// delegate's completion runs; the engine hears exactly one answer.
+// The page's alert, confirm and prompt, handed to the UI delegate through WebView. The page waits
+// until the delegate's completion runs; the engine hears exactly one answer (WebView sees to it).
 //
 // The engine drops its own reference to the dialog as the "script-dialog" handler returns and
 // answers the page from the dialog's values then, unless the handler kept a reference; closing
 // the dialog inside the handler makes that drop fail. So an answer given inside the handler only
 // sets the values, and an answer given later closes the dialog.
-#include <optional>
-#include <tuple>
-
 #include "platform/gtk/web/gtk_web_view_engine.h"
-#include "platform/gtk/web/once_answer.h"
 
 namespace platform::gtk {
 
@@ -19,9 +15,9 @@ struct OpenScriptDialog {
     bool answered = false;
 };
 
-namespace {
-
 using Engine = GtkWebView::Engine;
+
+namespace {
 
 // The answer's values are set by `apply`, only while the dialog still waits.
 void answer(OpenScriptDialog& open, const std::function<void(WebKitScriptDialog*)>& apply) {
@@ -32,13 +28,14 @@ void answer(OpenScriptDialog& open, const std::function<void(WebKitScriptDialog*
     webkit_script_dialog_unref(open.dialog);
 }
 
-gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+}  // namespace
+
+gboolean Engine::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
     auto* engine = static_cast<Engine*>(data);
     if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
         webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);  // the phone never asks before leaving
         return TRUE;
     }
-    UiDelegate* ui = engine->owner.uiDelegate();
     const gchar* text = webkit_script_dialog_get_message(dialog);
     std::string message = text ? text : "";
     FrameInfo frame = engine->mainFrame();
@@ -46,36 +43,24 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dat
     engine->openDialog = open;
 
     switch (webkit_script_dialog_get_dialog_type(dialog)) {
-    case WEBKIT_SCRIPT_DIALOG_ALERT: {
-        auto done = answerOnce<>([open] { answer(*open, [](WebKitScriptDialog*) {}); }, std::tuple<>{});
-        if (ui) ui->runJavaScriptAlert(engine->owner, message, frame, std::move(done));
-        else done();
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+        engine->owner.presentAlert(message, frame, [open](const DialogAnswer&) { answer(*open, [](WebKitScriptDialog*) {}); });
         break;
-    }
-    case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
-        auto done = answerOnce<bool>(
-            [open](bool confirmed) {
-                answer(*open, [confirmed](WebKitScriptDialog* d) { webkit_script_dialog_confirm_set_confirmed(d, confirmed); });
-            },
-            std::tuple{false});
-        if (ui) ui->runJavaScriptConfirm(engine->owner, message, frame, std::move(done));
-        else done(false);
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+        engine->owner.presentConfirm(message, frame, [open](const DialogAnswer& reply) {
+            answer(*open, [&reply](WebKitScriptDialog* d) { webkit_script_dialog_confirm_set_confirmed(d, reply.confirmed); });
+        });
         break;
-    }
     case WEBKIT_SCRIPT_DIALOG_PROMPT: {
         const gchar* defaultText = webkit_script_dialog_prompt_get_default_text(dialog);
         std::optional<std::string> initial;
         if (defaultText) initial = defaultText;
-        auto done = answerOnce<std::optional<std::string>>(
-            [open](std::optional<std::string> reply) {
-                // No text set: the page receives null.
-                answer(*open, [&reply](WebKitScriptDialog* d) {
-                    if (reply) webkit_script_dialog_prompt_set_text(d, reply->c_str());
-                });
-            },
-            std::tuple{std::optional<std::string>()});
-        if (ui) ui->runJavaScriptTextInput(engine->owner, message, initial, frame, std::move(done));
-        else done(std::nullopt);
+        engine->owner.presentPrompt(message, initial, frame, [open](const DialogAnswer& reply) {
+            // No text set: the page receives null.
+            answer(*open, [&reply](WebKitScriptDialog* d) {
+                if (reply.text) webkit_script_dialog_prompt_set_text(d, reply.text->c_str());
+            });
+        });
         break;
     }
     case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
@@ -84,8 +69,6 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dat
     open->insideHandler = false;
     return TRUE;
 }
-
-}  // namespace
 
 void Engine::connectDialogSignal() { g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), this); }
 

@@ -32,13 +32,21 @@ struct GtkWebView::Engine : PageLoadTarget {
     // The main frame as the sender of a message or dialog: the document it last committed.
     FrameInfo mainFrame() const;
 
+    // The engine's signals reach the owner's delegates through WebView, which keeps their contract;
+    // the handlers are members for that.
     // gtk_web_view_navigation.cpp
     void connectNavigationSignals();
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer engine);
+    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer engine);
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer engine);
+    static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer engine);
     // gtk_web_view_dialogs.cpp
     void connectDialogSignal();
+    static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer engine);
     void closeOpenDialog();  // before the view goes: the engine's dialog must not outlive it
     // gtk_web_view_messages.cpp
     void connectMessageSignal();
+    void deliverPosted(GVariant* parameters);
     void removeMessageHandler(const std::string& name);
 
     GtkWebView& owner;
@@ -48,8 +56,6 @@ struct GtkWebView::Engine : PageLoadTarget {
     WebKitUserContentManager* contentManager = nullptr;
     WebKitWebView* view = nullptr;
     GCancellable* cancellable = nullptr;
-    // The page's handlers by name; the extension was told these names when the view was made.
-    std::vector<std::pair<std::string, ScriptMessageHandler*>> messageHandlers;
     ScriptsInFlight scripts;  // handed to the page, not finished yet
     std::shared_ptr<PageLoadCookies> pendingLoad;  // a load waiting for its cookies to be stored
     // What a callback of the engine holds: the engine while it lives, null after.
@@ -58,7 +64,6 @@ struct GtkWebView::Engine : PageLoadTarget {
 
     // Navigation state of the main frame.
     bool committed = false;  // the current navigation got past its provisional stage
-    bool failed = false;     // the current navigation failed: its "finished" is not reported
     std::string documentUrl; // address of the document last committed
     // The extension's token of that document, once it announced itself; empty from the commit
     // until then. A message carrying another token was posted by a document no longer shown.

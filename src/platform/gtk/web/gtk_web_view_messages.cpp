@@ -9,9 +9,9 @@
 
 namespace platform::gtk {
 
-namespace {
-
 using Engine = GtkWebView::Engine;
+
+namespace {
 
 // The body as JSON; "" (undefined, or a value JSON cannot hold) and anything unreadable are null.
 nlohmann::json bodyOf(const gchar* json) {
@@ -30,23 +30,6 @@ void onDocumentAnnounced(Engine& engine, GVariant* parameters) {
     if (engine.committed && !origin.empty() && origin == originOf(engine.documentUrl)) engine.documentToken = token;
 }
 
-void onPagePosted(Engine& engine, GVariant* parameters) {
-    const gchar* name = nullptr;
-    const gchar* token = nullptr;
-    const gchar* url = nullptr;
-    const gchar* json = nullptr;
-    g_variant_get(parameters, "(&s&s&s&s)", &name, &token, &url, &json);
-    auto registered = std::find_if(engine.messageHandlers.begin(), engine.messageHandlers.end(),
-                                   [&](const auto& entry) { return entry.first == name; });
-    if (registered == engine.messageHandlers.end()) return;  // removed meanwhile: goes nowhere
-    ScriptMessage message;
-    message.name = name;
-    message.body = bodyOf(json);
-    message.frame = FrameInfo{true, url, originOf(url)};
-    message.documentCurrent = !engine.documentToken.empty() && engine.documentToken == token;
-    registered->second->didReceiveScriptMessage(engine.owner, message);
-}
-
 gboolean onUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
     auto& engine = *static_cast<Engine*>(data);
     const gchar* name = webkit_user_message_get_name(message);
@@ -56,7 +39,7 @@ gboolean onUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data
         return TRUE;
     }
     if (g_strcmp0(name, vorn_bridge::kPostMessage) == 0) {
-        if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssss)"))) onPagePosted(engine, parameters);
+        if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssss)"))) engine.deliverPosted(parameters);
         return TRUE;
     }
     return FALSE;
@@ -64,15 +47,25 @@ gboolean onUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data
 
 }  // namespace
 
+void Engine::deliverPosted(GVariant* parameters) {
+    const gchar* name = nullptr;
+    const gchar* token = nullptr;
+    const gchar* url = nullptr;
+    const gchar* json = nullptr;
+    g_variant_get(parameters, "(&s&s&s&s)", &name, &token, &url, &json);
+    ScriptMessage message;
+    message.name = name;
+    message.body = bodyOf(json);
+    message.frame = FrameInfo{true, url, originOf(url)};
+    message.documentCurrent = !documentToken.empty() && documentToken == token;
+    owner.deliverScriptMessage(message);  // removed meanwhile: goes nowhere
+}
+
 void Engine::connectMessageSignal() {
     g_signal_connect(view, "user-message-received", G_CALLBACK(onUserMessage), this);
 }
 
 void Engine::removeMessageHandler(const std::string& name) {
-    auto it = std::find_if(messageHandlers.begin(), messageHandlers.end(),
-                           [&](const auto& entry) { return entry.first == name; });
-    if (it == messageHandlers.end()) return;
-    messageHandlers.erase(it);
     webkit_web_view_send_message_to_page(
         view, webkit_user_message_new(vorn_bridge::kRemoveHandlerMessage, g_variant_new_string(name.c_str())), nullptr,
         nullptr, nullptr);
