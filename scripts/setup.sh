@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs every system package the client, its tests and its demo need, on Debian 12. Idempotent.
+# Installs every system package the client, its tests, its checks and its demo need, on Debian 12.
+# Idempotent.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config git openssl ca-certificates
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libcairo2-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev lld
+  clang libclang-rt-14-dev lld clang-format-14 clang-tidy-14
   libgtk-4-dev libwebkitgtk-6.0-dev libsecret-1-dev
   xvfb xauth fonts-noto-cjk imagemagick
 )
