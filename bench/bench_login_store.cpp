@@ -16,8 +16,8 @@
 
 #include "core/config.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/net/http_cookie.h"
 #include "platform/launch/launch_context.h"
+#include "platform/net/http_cookie.h"
 #include "platform/storage/user_defaults.h"
 #include "platform/views/window.h"
 #include "ratio_reporter.h"

@@ -18,8 +18,10 @@ std::string benchPage() {
     return R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>bench</title></head>
 <body style="background:#2060a0">
 <script>
-var batches = )" + std::to_string(kTripBatches) + R"(, perBatch = )" + std::to_string(kTripsPerBatch) + R"(;
-var warmUp = )" + std::to_string(kWarmUpTrips) + R"(, means = [], inBatch = 0, t0 = 0;
+var batches = )" +
+           std::to_string(kTripBatches) + R"(, perBatch = )" + std::to_string(kTripsPerBatch) + R"(;
+var warmUp = )" +
+           std::to_string(kWarmUpTrips) + R"(, means = [], inBatch = 0, t0 = 0;
 function report(event, value) {
   return fetch('/server/page-report', { method: 'POST', body: JSON.stringify({ event: event, value: value }) });
 }

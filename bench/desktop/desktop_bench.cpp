@@ -85,9 +85,8 @@ struct Sample {
     double timerStepMs = 0;
 };
 
-const nlohmann::json kStoredLogin = {{"sns_uid", "1001"},         {"sns_user", "player01"},
-                                     {"sns_auth", "a+b/c="},      {"sns_syninfo", "s1"},
-                                     {"sns_nickname", "player01"}, {"cookie", "1"}};
+const nlohmann::json kStoredLogin = {{"sns_uid", "1001"},   {"sns_user", "player01"},     {"sns_auth", "a+b/c="},
+                                     {"sns_syninfo", "s1"}, {"sns_nickname", "player01"}, {"cookie", "1"}};
 
 // A login as an earlier launch leaves it: the client's user defaults in its storage directory.
 bool storeLogin(const fs::path& storage) {
@@ -119,7 +118,8 @@ std::optional<Sample> measure(bench::BenchPageServer& server, const std::vector<
             const auto idleStart = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(kIdleWindow);
             const double cpuNanos = bench::treeCpuNanos(launch.pid()) - cpuBefore;
-            const double wallNanos = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - idleStart).count();
+            const double wallNanos =
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - idleStart).count();
             sample.idleCpuPercent = 100 * cpuNanos / wallNanos;
             sample.pssMiB = bench::treePssMiB(launch.pid());
             server.letTripsGo();
@@ -134,7 +134,8 @@ std::optional<Sample> measure(bench::BenchPageServer& server, const std::vector<
                 if (ms) sample.spanMs[span.label] = *ms;
             }
             for (const Span& span : kSharedTrace)
-                if (auto ms = launch.betweenMs(span.from, span.to)) sample.spanMs[std::string("both: ") + span.label] = *ms;
+                if (auto ms = launch.betweenMs(span.from, span.to))
+                    sample.spanMs[std::string("both: ") + span.label] = *ms;
             for (const Span& span : kClientTrace) {
                 std::optional<double> ms;
                 if (std::string(span.to) == "page-request") {
@@ -155,7 +156,8 @@ std::optional<Sample> measure(bench::BenchPageServer& server, const std::vector<
         server.letTripsGo();  // never leave the page's request held
         killed = bench::stopTree(launch.pid());
     }
-    if (killed > 0) std::fprintf(stderr, "desktop_bench: %d process(es) of %s had to be killed\n", killed, command[0].c_str());
+    if (killed > 0)
+        std::fprintf(stderr, "desktop_bench: %d process(es) of %s had to be killed\n", killed, command[0].c_str());
     return result;
 }
 
@@ -208,7 +210,8 @@ struct Pairs {
                     median(of(client, &Sample::idleCpuPercent)) - median(of(bare, &Sample::idleCpuPercent)));
         printRow("peak RSS of the whole tree", of(client, &Sample::peakRssMiB), of(bare, &Sample::peakRssMiB), "MiB");
         printRow("PSS of the whole tree after load", of(client, &Sample::pssMiB), of(bare, &Sample::pssMiB), "MiB");
-        std::printf("\nmarks both print, mark to mark (medians):\n\n| span | client | bare window | ratio |\n|---|---|---|---|\n");
+        std::printf(
+            "\nmarks both print, mark to mark (medians):\n\n| span | client | bare window | ratio |\n|---|---|---|---|\n");
         for (const Span& span : kSharedTrace) {
             const std::string key = std::string("both: ") + span.label;
             printRow(span.label, of(client, key), of(bare, key), "ms");
@@ -288,7 +291,9 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "desktop_bench: the login could not be stored\n");
                     return 1;
                 }
-                auto runClient = [&] { return measure(server, {client, "--storage", storage.string()}, home / "client"); };
+                auto runClient = [&] {
+                    return measure(server, {client, "--storage", storage.string()}, home / "client");
+                };
                 auto runBare = [&] { return measure(server, {bare, pageUrl}, home / "bare"); };
                 // Alternated, so that neither program always meets what the other left behind.
                 const bool clientFirst = (run + mode) % 2 == 0;
@@ -301,8 +306,8 @@ int main(int argc, char** argv) {
                     a = runClient();
                 }
                 if (!a || !b) {
-                    std::fprintf(stderr, "desktop_bench: run %d (%s) did not complete (%s)\n", run + 1,
-                                 modeNames[mode], !a ? "client" : "bare window");
+                    std::fprintf(stderr, "desktop_bench: run %d (%s) did not complete (%s)\n", run + 1, modeNames[mode],
+                                 !a ? "client" : "bare window");
                     continue;
                 }
                 modes[mode].client.push_back(*a);

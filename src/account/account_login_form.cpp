@@ -41,15 +41,15 @@ void tarnuVc::vnLoginView_LayoutSubviews() {
     view()->addSubview(vnLoginView);
 
     // Both fields keep the platform's default font.
-    txt_Name = std::make_shared<platform::TextField>(Rect(account::kFieldX, kLoginNameY, account::kFieldWidth,
-                                                          account::kFieldHeight));
+    txt_Name = std::make_shared<platform::TextField>(
+        Rect(account::kFieldX, kLoginNameY, account::kFieldWidth, account::kFieldHeight));
     txt_Name->setPlaceholder("用户名/手机");
     account::applyLoginFieldTraits(*txt_Name, this);
     setTextFieldLeftPadding(*txt_Name, account::kIconPadding, "login_user_icon");
     vnLoginView->addSubview(txt_Name);
 
-    txt_Pwd = std::make_shared<platform::TextField>(Rect(account::kFieldX, kLoginPasswordY, account::kFieldWidth,
-                                                         account::kFieldHeight));
+    txt_Pwd = std::make_shared<platform::TextField>(
+        Rect(account::kFieldX, kLoginPasswordY, account::kFieldWidth, account::kFieldHeight));
     txt_Pwd->setPlaceholder("密码");
     txt_Pwd->setSecureTextEntry(true);
     account::applyLoginFieldTraits(*txt_Pwd, this);

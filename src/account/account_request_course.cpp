@@ -22,7 +22,9 @@ SharedHttpClient::Success whileAlive(tarnuVc& controller, ReplyCallback callback
 
 }  // namespace
 
-void showNoNetworkBar(tarnuVc& controller) { Utils::ToastNotification(kNoNetworkText, *controller.view(), false, false); }
+void showNoNetworkBar(tarnuVc& controller) {
+    Utils::ToastNotification(kNoNetworkText, *controller.view(), false, false);
+}
 
 bool networkTestPasses(tarnuVc& controller) {
     if (Config::Instance().isNetworkRunning()) return true;

@@ -25,8 +25,7 @@ bool networkTestPasses(tarnuVc& controller);
 // Posts the request's address (empty body) through SharedHttpClient. The callbacks run on the main
 // loop, and only while the controller still exists.
 using ReplyCallback = std::function<void(tarnuVc& controller, const platform::HttpResponse& reply)>;
-void postAccountRequest(tarnuVc& controller, const api::Request& request, ReplyCallback success,
-                        ReplyCallback failure);
+void postAccountRequest(tarnuVc& controller, const api::Request& request, ReplyCallback success, ReplyCallback failure);
 
 struct AcceptedLogin {
     api::ServerReply reply;

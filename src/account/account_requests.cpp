@@ -33,8 +33,7 @@ void tarnuVc::historyLogin_click() {
         if (const auto found = historyUsers.find(*currentuser); found != historyUsers.end() && found->is_string())
             savedHash = found->get<std::string>();
     }
-    const api::Request request(api::Call::HistoryLogin,
-                                          {{"username", currentuser}, {"pwd", savedHash}});
+    const api::Request request(api::Call::HistoryLogin, {{"username", currentuser}, {"pwd", savedHash}});
     account::postAccountRequest(
         *this, request, [](tarnuVc& self, const platform::HttpResponse& reply) { self.historyLoginSucceeded(reply); },
         [](tarnuVc& self, const platform::HttpResponse&) { self.requestFailedToast(); });
@@ -79,8 +78,7 @@ void tarnuVc::reg_click() {
 void tarnuVc::OpenLogin(const std::optional<std::string>& openid, const std::string& openType,
                         const std::optional<std::string>& token) {
     if (!account::networkTestPasses(*this)) return;
-    const api::Request request(api::Call::OpenLogin,
-                                          {{"openid", openid}, {"opentype", openType}, {"token", token}});
+    const api::Request request(api::Call::OpenLogin, {{"openid", openid}, {"opentype", openType}, {"token", token}});
     auto hud = std::make_shared<platform::Hud>(*view());
     Utils::showHUD(kLoadingText, *view(), hud);
     account::postAccountRequest(

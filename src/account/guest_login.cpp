@@ -94,6 +94,7 @@ void tarnuVc::guestLoginReplyOk(const platform::HttpResponse& reply, const std::
     setKeyChainVaule(newPwd, kGuestPasswordKey);
     setKeyChainVaule(newName, kGuestNameKey);
     currentuser = newName;
-    if (const std::optional<std::string> hash = passwordHash(handler.get(), newPwd)) saveHistoryUserInfo(currentuser, hash);
+    if (const std::optional<std::string> hash = passwordHash(handler.get(), newPwd))
+        saveHistoryUserInfo(currentuser, hash);
     gotofastLoginSuccessedView(newName, newPwd);
 }

@@ -8,8 +8,8 @@
 #include "account/login_panel_style.h"
 #include "account/panel_actions.h"
 #include "core/hb_rsa_handler.h"
-#include "platform/views/label.h"
 #include "platform/launch/launch_context.h"
+#include "platform/views/label.h"
 #include "platform/views/photo_album.h"
 #include "shell/tarnu_vc.h"
 
@@ -41,7 +41,8 @@ std::shared_ptr<platform::Label> credentialLabel(Rect frame, const std::string& 
 
 }  // namespace
 
-void tarnuVc::gotofastLoginSuccessedView(const std::optional<std::string>& name, const std::optional<std::string>& pwd) {
+void tarnuVc::gotofastLoginSuccessedView(const std::optional<std::string>& name,
+                                         const std::optional<std::string>& pwd) {
     if (otherLoginMainView) otherLoginMainView->setHidden(true);
 
     std::shared_ptr<platform::View> panel = baseViewAndHasBackBtn(false, false);

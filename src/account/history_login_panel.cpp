@@ -61,8 +61,8 @@ void tarnuVc::historyLoginView_Load() {
     arrow->setFrame(Rect(252.5310, 83.3841, account::kIconSize, account::kIconSize));
     historyLoginView->addSubview(arrow);
 
-    auto login = Button::make(platform::ButtonType::Custom,
-                              Rect(account::kFieldX, kHistoryLoginButtonY, account::kFieldWidth, account::kFieldHeight));
+    auto login = Button::make(platform::ButtonType::Custom, Rect(account::kFieldX, kHistoryLoginButtonY,
+                                                                 account::kFieldWidth, account::kFieldHeight));
     login->setBackgroundColor(account::primaryButtonColor());
     login->setTitle("登 录");
     login->setTitleColor(platform::Color::white());

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/utf16.h"
+#include "platform/launch/launch_context.h"
 #include "platform/views/animation.h"
 #include "platform/views/keyboard.h"
-#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 
 namespace {

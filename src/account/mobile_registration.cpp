@@ -11,7 +11,6 @@
 
 namespace {
 
-
 std::string textOf(const std::shared_ptr<platform::TextField>& field) { return field ? field->text() : std::string(); }
 
 }  // namespace
@@ -38,7 +37,9 @@ void tarnuVc::mobile_reg_click() {
         {{"username", mobile}, {"pwd", hash}, {"smsid", std::to_string(smsid)}, {"vcode", code}});
     account::postAccountRequest(
         *this, request,
-        [mobile, hash](tarnuVc& self, const platform::HttpResponse& reply) { self.mobileRegSucceeded(reply, mobile, hash); },
+        [mobile, hash](tarnuVc& self, const platform::HttpResponse& reply) {
+            self.mobileRegSucceeded(reply, mobile, hash);
+        },
         [](tarnuVc& self, const platform::HttpResponse&) { self.requestFailedToast(); });
 }
 

@@ -23,8 +23,8 @@ constexpr long kEyeButtonTag = 1002;
 constexpr std::int32_t kCountdownSeconds = 60;
 
 std::shared_ptr<platform::TextField> formField(tarnuVc& controller, double top, const char* placeholder, bool secure) {
-    auto field = std::make_shared<platform::TextField>(Rect(account::kFieldX, top, account::kFieldWidth,
-                                                            account::kFieldHeight));
+    auto field =
+        std::make_shared<platform::TextField>(Rect(account::kFieldX, top, account::kFieldWidth, account::kFieldHeight));
     field->setPlaceholder(placeholder);
     field->setSecureTextEntry(secure);
     account::applyLoginFieldTraits(*field, &controller);
@@ -48,8 +48,8 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
     setTextFieldLeftPadding(*mobile_txt_Name, account::kIconPadding, "login_mobile_icon");
     mobileRegView->addSubview(mobile_txt_Name);
 
-    btnVcode = VornCountDownButton::make(platform::ButtonType::Custom,
-                                         Rect(0, 0, kCodeButtonWidth, account::kFieldHeight));
+    btnVcode =
+        VornCountDownButton::make(platform::ButtonType::Custom, Rect(0, 0, kCodeButtonWidth, account::kFieldHeight));
     btnVcode->setTitle("获取验证码");
     btnVcode->setTitleColor(account::primaryButtonColor());
     btnVcode->setTitleFont(platform::Font::systemFont(12));
@@ -73,9 +73,8 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
     setTextFieldLeftPadding(*mobile_txt_Pwd, account::kIconPadding, "login_pwd_icon");
     mobileRegView->addSubview(mobile_txt_Pwd);
 
-    mobileRegView_Regbtn = platform::Button::make(platform::ButtonType::Custom,
-                                                  Rect(account::kFieldX, kRegisterY, account::kFieldWidth,
-                                                       account::kFieldHeight));
+    mobileRegView_Regbtn = platform::Button::make(
+        platform::ButtonType::Custom, Rect(account::kFieldX, kRegisterY, account::kFieldWidth, account::kFieldHeight));
     mobileRegView_Regbtn->setTitle("注 册 账 号");
     mobileRegView_Regbtn->setTitleColor(platform::Color::white());
     mobileRegView_Regbtn->setTitleFont(platform::Font::boldSystemFont(16));

@@ -24,16 +24,16 @@ void tarnuVc::fastRegView_LayoutSubviews() {
     fastRegView->setHidden(true);
     view()->addSubview(fastRegView);
 
-    reg_txt_Name = std::make_shared<platform::TextField>(Rect(account::kFieldX, kRegistrationNameY, account::kFieldWidth,
-                                                              account::kFieldHeight));
+    reg_txt_Name = std::make_shared<platform::TextField>(
+        Rect(account::kFieldX, kRegistrationNameY, account::kFieldWidth, account::kFieldHeight));
     reg_txt_Name->setPlaceholder("用户名");
     account::applyLoginFieldTraits(*reg_txt_Name, this);
     reg_txt_Name->setFont(platform::Font::systemFont(14));
     setTextFieldLeftPadding(*reg_txt_Name, account::kIconPadding, "login_user_icon");
     fastRegView->addSubview(reg_txt_Name);
 
-    reg_txt_Pwd = std::make_shared<platform::TextField>(Rect(account::kFieldX, kRegistrationPasswordY, account::kFieldWidth,
-                                                             account::kFieldHeight));
+    reg_txt_Pwd = std::make_shared<platform::TextField>(
+        Rect(account::kFieldX, kRegistrationPasswordY, account::kFieldWidth, account::kFieldHeight));
     reg_txt_Pwd->setPlaceholder("密 码");
     reg_txt_Pwd->setSecureTextEntry(true);
     account::applyLoginFieldTraits(*reg_txt_Pwd, this);

@@ -6,10 +6,10 @@
 
 #include "account/login_panel_style.h"
 #include "account/panel_actions.h"
+#include "platform/launch/launch_context.h"
 #include "platform/views/button.h"
 #include "platform/views/image_view.h"
 #include "platform/views/label.h"
-#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 
 using platform::Button;

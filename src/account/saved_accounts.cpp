@@ -13,12 +13,12 @@ namespace {
 constexpr const char* kSavedAccountsKey = "dicUsers";
 constexpr const char* kLoginTypeKey = "vnlogintype";
 
-
 }  // namespace
 
 void tarnuVc::getHistoryUserInfo() {
     historyUsers = nlohmann::json::object();
-    const std::optional<nlohmann::json> stored = platform::LaunchContext::current().userDefaults().object(kSavedAccountsKey);
+    const std::optional<nlohmann::json> stored =
+        platform::LaunchContext::current().userDefaults().object(kSavedAccountsKey);
     // Anything but a dictionary counts as no saved account; the next save replaces it. Only text
     // entries are accounts: every reader takes the hash as text.
     if (!stored || !stored->is_object()) return;
@@ -33,7 +33,9 @@ void tarnuVc::saveHistoryUserInfo(const std::optional<std::string>& name, const 
     defaults.synchronize();
 }
 
-std::optional<std::string> tarnuVc::getKeyChainVaule(const std::string& key) { return platform::LaunchContext::current().keychain().get(key); }
+std::optional<std::string> tarnuVc::getKeyChainVaule(const std::string& key) {
+    return platform::LaunchContext::current().keychain().get(key);
+}
 
 void tarnuVc::setKeyChainVaule(const std::optional<std::string>& value, const std::string& key) {
     // Nothing removes a keychain value: storing no value leaves the earlier one.

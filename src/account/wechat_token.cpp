@@ -55,7 +55,8 @@ void requestWeChatIdentity(tarnuVc& controller, const std::string& code) {
         [address = weChatTokenAddress(code), code, weak](platform::BackgroundQueue::Job& job) {
             std::optional<std::string> reply = fetchWeChatToken(job, address);
             job.postToMain([weak, code, reply = std::move(reply)] {
-                if (auto alive = std::static_pointer_cast<tarnuVc>(weak.lock())) weChatTokenArrived(*alive, code, reply);
+                if (auto alive = std::static_pointer_cast<tarnuVc>(weak.lock()))
+                    weChatTokenArrived(*alive, code, reply);
             });
         });
 }

@@ -19,6 +19,7 @@ constexpr FieldEncoding kPrepared = FieldEncoding::Prepared;
 
 const std::vector<Endpoint>& table() {
     static const std::vector<Endpoint> endpoints = {
+        // clang-format off
         {Call::HistoryLogin, ApiPrefix::Root, "Mobileapp/historyLogin",
          {{"appid", AppId}, {"username"}, {"pwd"}, {"time", Time}, {"sign", Sign}, {"gameid", GameId}, {"aid", Aid}},
          {"appid", "username", "pwd", "time"}, Signing::WithKey, Delivery::AsyncQuery},
@@ -55,6 +56,7 @@ const std::vector<Endpoint>& table() {
           {"ext", Caller, kWhenGiven}, {"goodid", Caller, kWhenGiven}},
          {"bid", "paytype", "amount", "gameid", "serverid", "time"}, Signing::WithKey, Delivery::SyncForm},
     };
+    // clang-format on
     return endpoints;
 }
 
@@ -77,8 +79,7 @@ std::string endpointUrl(const Endpoint& endpoint) {
     return (endpoint.prefix == ApiPrefix::Root ? settings.ApiRoot : settings.ApiBase) + std::string(endpoint.path);
 }
 
-Request::Request(Call call, FieldValues values)
-    : Request(call, std::move(values), RequestTime()) {}
+Request::Request(Call call, FieldValues values) : Request(call, std::move(values), RequestTime()) {}
 
 Request::Request(Call call, FieldValues values, std::string time)
     : endpoint_(api::endpoint(call)), values_(std::move(values)), time_(std::move(time)) {
@@ -90,12 +91,18 @@ std::optional<std::string> Request::rawValue(std::string_view name) const {
     if (!field) return std::nullopt;
     const AppSettings& settings = AppSettings::Get();
     switch (field->source) {
-    case AppId: return settings.AppId;
-    case GameId: return settings.GameId;
-    case Aid: return settings.Aid;
-    case Time: return time_;
-    case Sign: return sign_;
-    case Caller: break;
+    case AppId:
+        return settings.AppId;
+    case GameId:
+        return settings.GameId;
+    case Aid:
+        return settings.Aid;
+    case Time:
+        return time_;
+    case Sign:
+        return sign_;
+    case Caller:
+        break;
     }
     for (const auto& [given, value] : values_)
         if (given == name) return core::textOrNull(value);
@@ -127,8 +134,6 @@ std::string Request::address() const {
     return endpoint_.delivery == Delivery::AsyncQuery ? url + "?" + encodedFields() : url;
 }
 
-std::string Request::body() const {
-    return endpoint_.delivery == Delivery::SyncForm ? encodedFields() : std::string();
-}
+std::string Request::body() const { return endpoint_.delivery == Delivery::SyncForm ? encodedFields() : std::string(); }
 
 }  // namespace api

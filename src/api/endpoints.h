@@ -57,8 +57,8 @@ struct EndpointField {
 struct Endpoint {
     Call call;
     ApiPrefix prefix;
-    std::string_view path;  // after the prefix
-    std::vector<EndpointField> fields;         // in the order sent
+    std::string_view path;                       // after the prefix
+    std::vector<EndpointField> fields;           // in the order sent
     std::vector<std::string_view> signedFields;  // names from `fields`, in the order signed
     Signing signing;
     Delivery delivery;

@@ -18,11 +18,11 @@
 
 #include "app/vorn_tarnu_app_delegate.h"
 #include "core/app_settings.h"
-#include "platform/storage/atomic_file.h"
 #include "platform/gtk/session/desktop_session.h"
 #include "platform/gtk/session/start_marks.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/program_files.h"
+#include "platform/storage/atomic_file.h"
 
 namespace {
 

@@ -101,8 +101,8 @@ int run(int argc, char** argv) {
     const std::shared_ptr<tarnuVc>& root = delegate->tarnu();
     std::cout << "root controller: built, " << root->historyUsers.size() << " saved account(s)\n";
     std::cout << "user agent: " << root->gameWebView->userAgent() << "\n";
-    std::cout << "start screen: " << shownOrHidden(root->loginMainView) << ", launch cover: "
-              << shownOrHidden(root->backgroundView) << "\n";
+    std::cout << "start screen: " << shownOrHidden(root->loginMainView)
+              << ", launch cover: " << shownOrHidden(root->backgroundView) << "\n";
     std::cout << "analytics: " << (launch->analytics().started() ? "started" : "not started") << "\n";
     std::cout << "idle timer: " << (application.idleTimerDisabled() ? "off while active" : "on") << "\n";
 

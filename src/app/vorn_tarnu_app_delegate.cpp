@@ -95,7 +95,7 @@ void VornTarnuAppDelegate::weiboResponse(const platform::WeiboResponse& response
     const auto* auth = std::get_if<platform::WeiboAuthorizeResponse>(&response);
     if (!auth || auth->statusCode != platform::kWeiboStatusSuccess || !auth->userID || !auth->accessToken) return;
     platform::LaunchContext::current().notifications().post("WbloginSuccessed", nullptr,
-                                   {{"userID", *auth->userID}, {"token", *auth->accessToken}});
+                                                            {{"userID", *auth->userID}, {"token", *auth->accessToken}});
 }
 
 void VornTarnuAppDelegate::weiboRequest(const platform::WeiboRequest& /*request*/) {}

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/rotation_flag_owner.h"
-#include "platform/views/application.h"
 #include "platform/social/wechat_sdk.h"
 #include "platform/social/weibo_sdk.h"
+#include "platform/views/application.h"
 #include "platform/views/window.h"
 
 class tarnuVc;

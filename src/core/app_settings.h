@@ -23,10 +23,10 @@ struct AppSettings {
     std::string QqAppId;
     std::string WeiboAppKey;  // secret
     std::string WeiboRedirectUri;
-    std::string AnalyticsKey;  // secret
-    std::string SigningKey;    // secret
-    std::string RsaPrivateKey; // secret: PKCS#8 DER, Base64 on one line
-    std::string RsaPublicKey;  // SubjectPublicKeyInfo DER, Base64 on one line
+    std::string AnalyticsKey;   // secret
+    std::string SigningKey;     // secret
+    std::string RsaPrivateKey;  // secret: PKCS#8 DER, Base64 on one line
+    std::string RsaPublicKey;   // SubjectPublicKeyInfo DER, Base64 on one line
     std::string QqShareDefaultIcon;
     std::string ReceiptVerifyUrl;
     std::string PayClientTag;

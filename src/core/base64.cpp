@@ -48,8 +48,7 @@ std::string base64Encode(std::string_view bytes, std::size_t lineLength) {
         std::uint32_t group = 0;
         for (std::size_t k = 0; k < 3; ++k)
             group = (group << 8) | (k < count ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k)
-            text += k <= count ? kAlphabet[(group >> (18 - 6 * k)) & 0x3f] : '=';
+        for (std::size_t k = 0; k < 4; ++k) text += k <= count ? kAlphabet[(group >> (18 - 6 * k)) & 0x3f] : '=';
     }
     if (lineLength == 0 || text.size() <= lineLength) return text;
     std::string lines;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/md5.h"
-#include "platform/net/cookie_storage.h"
 #include "platform/launch/launch_context.h"
+#include "platform/net/cookie_storage.h"
 #include "platform/net/reachability.h"
 
 namespace {
@@ -44,9 +44,7 @@ void Config::saveUserInfo(const nlohmann::json& userInfo) {
     defaults.synchronize();
 }
 
-std::optional<nlohmann::json> Config::getUserInfoByKey(const std::string& key) const {
-    return entry(key);
-}
+std::optional<nlohmann::json> Config::getUserInfoByKey(const std::string& key) const { return entry(key); }
 
 void Config::saveCookie(bool loggedIn) {
     platform::UserDefaults& defaults = context_.userDefaults();
@@ -57,9 +55,7 @@ void Config::saveCookie(bool loggedIn) {
     if (!loggedIn) clearCookie();
 }
 
-bool Config::isCookie() const {
-    return flag(kCookieKey);
-}
+bool Config::isCookie() const { return flag(kCookieKey); }
 
 void Config::clearCookie() {
     platform::CookieStorage& storage = context_.cookieStorage();

@@ -39,7 +39,9 @@ public:
     static std::string md5(const std::string& text);
     static std::optional<std::string> md5(const std::optional<std::string>& text);
     template <std::size_t N>
-    static std::string md5(const char (&literal)[N]) { return md5(std::string(literal)); }
+    static std::string md5(const char (&literal)[N]) {
+        return md5(std::string(literal));
+    }
 
     // Stores each pair of a JSON object as a top-level user-defaults entry, then synchronises.
     // Anything but an object is ignored.

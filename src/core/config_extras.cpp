@@ -6,9 +6,9 @@
 #include "core/app_settings.h"
 #include "core/config.h"
 #include "core/number_text.h"
+#include "platform/base/uuid.h"
 #include "platform/launch/launch_context.h"
 #include "platform/runtime/log.h"
-#include "platform/base/uuid.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ std::int32_t integerValue(const std::optional<nlohmann::json>& value) {
     if (value->is_string()) return core::intValue(value->get_ref<const std::string&>());
     if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
     if (value->is_number_unsigned())
-        return static_cast<std::int32_t>(std::min<std::uint64_t>(value->get<std::uint64_t>(),
-                                                                 std::numeric_limits<std::int32_t>::max()));
+        return static_cast<std::int32_t>(
+            std::min<std::uint64_t>(value->get<std::uint64_t>(), std::numeric_limits<std::int32_t>::max()));
     if (value->is_number()) return saturatedInt32(value->get<double>());
     return 0;
 }
@@ -33,10 +33,8 @@ std::int32_t integerValue(const std::optional<nlohmann::json>& value) {
 // Stores `item` under `key` of a cache made on first save; nullopt removes the entry.
 void saveInCache(std::optional<nlohmann::json>& cache, const std::string& key, std::optional<nlohmann::json> item) {
     if (!cache) cache = nlohmann::json::object();
-    if (item)
-        (*cache)[key] = std::move(*item);
-    else
-        cache->erase(key);
+    if (item) (*cache)[key] = std::move(*item);
+    else cache->erase(key);
 }
 
 std::optional<nlohmann::json> lookInCache(const std::optional<nlohmann::json>& cache, const std::string& key) {
@@ -69,57 +67,31 @@ std::optional<std::string> Config::getSecret() const {
     return AppSettings::Get().DefaultSecret;
 }
 
-std::optional<nlohmann::json> Config::getUserInfo() const {
-    return entry("userInfo");
-}
+std::optional<nlohmann::json> Config::getUserInfo() const { return entry("userInfo"); }
 
-std::optional<nlohmann::json> Config::getUserName() const {
-    return entry("username");
-}
+std::optional<nlohmann::json> Config::getUserName() const { return entry("username"); }
 
-std::optional<nlohmann::json> Config::getPwd() const {
-    return entry("Password");
-}
+std::optional<nlohmann::json> Config::getPwd() const { return entry("Password"); }
 
-void Config::saveUID(std::int32_t uid) {
-    saveInteger("uid", uid);
-}
+void Config::saveUID(std::int32_t uid) { saveInteger("uid", uid); }
 
-std::int32_t Config::getUID() const {
-    return integer("uid");
-}
+std::int32_t Config::getUID() const { return integer("uid"); }
 
-void Config::saveIndicate(bool value, const std::string& type) {
-    saveFlag(type, value);
-}
+void Config::saveIndicate(bool value, const std::string& type) { saveFlag(type, value); }
 
-bool Config::isIndicate(const std::string& key) const {
-    return flag(key);
-}
+bool Config::isIndicate(const std::string& key) const { return flag(key); }
 
-void Config::savePostPubNoticeMe(bool value) {
-    saveFlag("isNotice", value);
-}
+void Config::savePostPubNoticeMe(bool value) { saveFlag("isNotice", value); }
 
-bool Config::isPostPubNoticeMe() const {
-    return flag("isNotice");
-}
+bool Config::isPostPubNoticeMe() const { return flag("isNotice"); }
 
-void Config::saveIsPostToMyZone(bool value) {
-    saveFlag("isToMyZone", value);
-}
+void Config::saveIsPostToMyZone(bool value) { saveFlag("isToMyZone", value); }
 
-bool Config::getIsPostToMyZone() const {
-    return flag("isToMyZone");
-}
+bool Config::getIsPostToMyZone() const { return flag("isToMyZone"); }
 
-void Config::savePubPostCatalog(std::int32_t catalog) {
-    saveInteger("PubPostCatalog", catalog);
-}
+void Config::savePubPostCatalog(std::int32_t catalog) { saveInteger("PubPostCatalog", catalog); }
 
-std::int32_t Config::getPubPostCatalog() const {
-    return integer("PubPostCatalog");
-}
+std::int32_t Config::getPubPostCatalog() const { return integer("PubPostCatalog"); }
 
 std::string Config::getIOSGuid() {
     platform::UserDefaults& defaults = context_.userDefaults();
@@ -162,6 +134,4 @@ void Config::saveInteger(const std::string& key, std::int32_t value) {
     defaults.synchronize();
 }
 
-std::int32_t Config::integer(const std::string& key) const {
-    return integerValue(entry(key));
-}
+std::int32_t Config::integer(const std::string& key) const { return integerValue(entry(key)); }

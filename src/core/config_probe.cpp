@@ -1,7 +1,7 @@
 #include "core/app_settings.h"
 #include "core/config.h"
-#include "platform/net/http_transport.h"
 #include "platform/launch/launch_context.h"
+#include "platform/net/http_transport.h"
 #include "platform/net/reachability.h"
 
 namespace {
@@ -16,9 +16,7 @@ void Config::isExistenceNetwork() {
     updateInterfaceWithReachability(hostReachability_.get());
 }
 
-void Config::reachabilityChanged(platform::Reachability& sender) {
-    updateInterfaceWithReachability(&sender);
-}
+void Config::reachabilityChanged(platform::Reachability& sender) { updateInterfaceWithReachability(&sender); }
 
 void Config::updateInterfaceWithReachability(platform::Reachability* /*reachability*/) {
     platform::HttpRequest request;

@@ -218,9 +218,9 @@ std::optional<std::string> HBRSAHandler::decryptWith(const Key& key, bool isPriv
 
     std::vector<unsigned char> plain(static_cast<std::size_t>(EVP_PKEY_get_size(key.get())));
     std::size_t length = plain.size();
-    const int done = isPrivate ? EVP_PKEY_decrypt(context.get(), plain.data(), &length, bytesOf(*cipher), cipher->size())
-                               : EVP_PKEY_verify_recover(context.get(), plain.data(), &length, bytesOf(*cipher),
-                                                         cipher->size());
+    const int done =
+        isPrivate ? EVP_PKEY_decrypt(context.get(), plain.data(), &length, bytesOf(*cipher), cipher->size())
+                  : EVP_PKEY_verify_recover(context.get(), plain.data(), &length, bytesOf(*cipher), cipher->size());
     if (done != 1) return std::nullopt;
     return asciiUpToFirstZero(plain, length);
 }

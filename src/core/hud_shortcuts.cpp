@@ -1,10 +1,10 @@
 #include "core/hud_shortcuts.h"
 
+#include "platform/launch/launch_context.h"
 #include "platform/views/application.h"
 #include "platform/views/hud.h"
 #include "platform/views/image.h"
 #include "platform/views/image_view.h"
-#include "platform/launch/launch_context.h"
 #include "platform/views/window.h"
 
 namespace {

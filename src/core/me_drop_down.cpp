@@ -92,17 +92,23 @@ std::shared_ptr<TableViewCell> MeDropDown::makeCell(TableView& table) {
     auto select = Button::make(platform::ButtonType::Custom);
     content->addSubview(select);
     select->setFrame(content->frame());
-    select->addTarget(this, "selectbtn_click:", [weak](platform::Control& sender) {
-        if (auto self = weak.lock()) self->selectbtn_click(sender);
-    }, ControlEvent::TouchUpInside);
+    select->addTarget(
+        this, "selectbtn_click:",
+        [weak](platform::Control& sender) {
+            if (auto self = weak.lock()) self->selectbtn_click(sender);
+        },
+        ControlEvent::TouchUpInside);
 
     auto clear = Button::make(platform::ButtonType::Custom);
     clear->setImage(platform::Image::named("close"));
     clear->setFrame(Rect(table.frame().width() - kDeleteButtonInset,
                          (content->frame().height() - kDeleteButtonSize) / 2, kDeleteButtonSize, kDeleteButtonSize));
-    clear->addTarget(this, "clearbtn_click:", [weak](platform::Control& sender) {
-        if (auto self = weak.lock()) self->clearbtn_click(sender);
-    }, ControlEvent::TouchUpInside);
+    clear->addTarget(
+        this, "clearbtn_click:",
+        [weak](platform::Control& sender) {
+            if (auto self = weak.lock()) self->clearbtn_click(sender);
+        },
+        ControlEvent::TouchUpInside);
     content->addSubview(clear);
     return cell;
 }

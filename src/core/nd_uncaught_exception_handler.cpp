@@ -8,8 +8,8 @@
 #include "core/null_text.h"
 #include "core/utils.h"
 #include "platform/base/ascii_text.h"
-#include "platform/storage/atomic_file.h"
 #include "platform/launch/launch_context.h"
+#include "platform/storage/atomic_file.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ std::string joined(const std::vector<std::string>& lines, std::string_view separ
 }
 
 std::string reportText(const platform::Exception& exception) {
-    return "========异常错误报告========\nname:" + core::textOrNull(exception.name) + "\nreason:\n" + core::textOrNull(exception.reason) +
-           "\ncallStackSymbols:\n" + joined(exception.callStackSymbols, "\n");
+    return "========异常错误报告========\nname:" + core::textOrNull(exception.name) + "\nreason:\n" +
+           core::textOrNull(exception.reason) + "\ncallStackSymbols:\n" + joined(exception.callStackSymbols, "\n");
 }
 
 void writeReport(const platform::Exception& exception) {
@@ -55,16 +55,20 @@ std::string reportMailUrl(const platform::Exception& exception) {
 }  // namespace
 
 std::string documentsDirectoryPath() {
-    return platform::LaunchContext::exists() ? platform::LaunchContext::current().documentsDir().string() : std::string();
+    return platform::LaunchContext::exists() ? platform::LaunchContext::current().documentsDir().string()
+                                             : std::string();
 }
 
 void handleUncaughtException(const platform::Exception& exception) {
     writeReport(exception);
-    if (platform::LaunchContext::exists()) platform::LaunchContext::current().application().openURL(reportMailUrl(exception));
+    if (platform::LaunchContext::exists())
+        platform::LaunchContext::current().application().openURL(reportMailUrl(exception));
 }
 
 void NdUncaughtExceptionHandler::setDefaultHandler() { platform::setUncaughtExceptionHandler(handleUncaughtException); }
 
-platform::UncaughtExceptionHandler NdUncaughtExceptionHandler::getHandler() { return platform::uncaughtExceptionHandler(); }
+platform::UncaughtExceptionHandler NdUncaughtExceptionHandler::getHandler() {
+    return platform::uncaughtExceptionHandler();
+}
 
 void NdUncaughtExceptionHandler::TakeException(const platform::Exception& exception) { writeReport(exception); }

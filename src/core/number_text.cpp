@@ -80,8 +80,8 @@ Float leadingFloat(std::string_view text) {
     const DecimalPrefix prefix = leadingDecimal(text);
     if (prefix.digits.empty()) return Float{0};
     Float value{0};
-    const auto result = std::from_chars(prefix.digits.data(), prefix.digits.data() + prefix.digits.size(),
-                                        value, std::chars_format::general);
+    const auto result = std::from_chars(prefix.digits.data(), prefix.digits.data() + prefix.digits.size(), value,
+                                        std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         value = prefix.large ? std::numeric_limits<Float>::infinity() : Float{0};
     } else if (result.ec != std::errc{}) {
@@ -109,8 +109,8 @@ long long longLongValue(std::string_view text) {
 
 int intValue(std::string_view text) {
     const long long value = longLongValue(text);
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double doubleValue(std::string_view text) { return leadingFloat<double>(text); }
@@ -121,8 +121,8 @@ std::string formatFixed(double value, int fractionDigits) {
     // The largest double in fixed notation has 309 integer digits.
     std::array<char, 320 + 100> buffer{};
     const int precision = std::clamp(fractionDigits, 0, 100);
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, precision);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, precision);
     return std::string(buffer.data(), result.ptr);
 }
 

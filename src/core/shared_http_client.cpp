@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/app_settings.h"
-#include "platform/net/url_open_policy.h"
 #include "platform/launch/launch_context.h"
+#include "platform/net/url_open_policy.h"
 
 namespace {
 
@@ -44,12 +44,12 @@ void SharedHttpClient::POST(const std::string& url, Success success, Failure fai
     request.method = "POST";
     request.url = absoluteUrl(url);
     request.headers = defaultHeaders_;
-    transport_.sendAsync(std::move(request), [success = std::move(success), failure = std::move(failure)](
-                                                 platform::HttpResponse reply) {
-        if (reply.answered() && isSuccessStatus(reply.status)) {
-            if (success) success(reply);
-        } else if (failure) {
-            failure(reply);
-        }
-    });
+    transport_.sendAsync(std::move(request),
+                         [success = std::move(success), failure = std::move(failure)](platform::HttpResponse reply) {
+                             if (reply.answered() && isSuccessStatus(reply.status)) {
+                                 if (success) success(reply);
+                             } else if (failure) {
+                                 failure(reply);
+                             }
+                         });
 }

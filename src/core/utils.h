@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/views/font.h"
 #include "platform/base/geometry.h"
+#include "platform/views/font.h"
 
 namespace platform {
 class AlertView;
@@ -77,11 +77,10 @@ public:
     // Makes an alert view with the cancel button and, when `otherBtnName` is given, one other button
     // after it, and shows it at once over the key window. Taps go to `delegate` (non-owning; may be
     // null).
-    static std::shared_ptr<platform::AlertView> alertTitle(const std::optional<std::string>& title,
-                                                           const std::optional<std::string>& message,
-                                                           platform::AlertViewDelegate* delegate,
-                                                           const std::optional<std::string>& cancelBtn,
-                                                           const std::optional<std::string>& otherBtnName = std::nullopt);
+    static std::shared_ptr<platform::AlertView> alertTitle(
+        const std::optional<std::string>& title, const std::optional<std::string>& message,
+        platform::AlertViewDelegate* delegate, const std::optional<std::string>& cancelBtn,
+        const std::optional<std::string>& otherBtnName = std::nullopt);
 
     // Adds the caller's HUD to the key window and shows it animated. A text that is not empty by
     // stringIsEmpty becomes its label, over a dimmed background, in a square HUD; otherwise the
@@ -117,9 +116,9 @@ public:
                                                                    std::shared_ptr<const platform::Image> image);
     // A label with, in this order, the frame, the text (empty for none), the font, the text colour,
     // the background colour and the alignment.
-    static std::shared_ptr<platform::Label> labelWithFrame(platform::Rect frame, const std::optional<std::string>& title,
-                                                           platform::Font font, platform::Color textColor,
-                                                           platform::Color backgroundColor,
+    static std::shared_ptr<platform::Label> labelWithFrame(platform::Rect frame,
+                                                           const std::optional<std::string>& title, platform::Font font,
+                                                           platform::Color textColor, platform::Color backgroundColor,
                                                            platform::TextAlignment alignment);
     static std::shared_ptr<platform::Button> createBtnWithType(platform::ButtonType type, platform::Rect frame,
                                                                platform::Color backgroundColor);

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "core/utils.h"
+#include "platform/launch/launch_context.h"
 #include "platform/views/alert_view.h"
 #include "platform/views/animation.h"
 #include "platform/views/application.h"
 #include "platform/views/hud.h"
 #include "platform/views/label.h"
-#include "platform/launch/launch_context.h"
 #include "platform/views/notification_bar.h"
 #include "platform/views/text_measure.h"
 #include "platform/views/window.h"
@@ -24,9 +24,7 @@ const platform::Color kToastBorderColor = platform::Color::rgb255(129, 129, 129)
 // How long a notification bar stays before it hides itself.
 constexpr double kNotificationBarSeconds = 2.6;
 
-platform::Window* keyWindow() {
-    return platform::LaunchContext::current().application().keyWindow();
-}
+platform::Window* keyWindow() { return platform::LaunchContext::current().application().keyWindow(); }
 
 }  // namespace
 
@@ -96,7 +94,8 @@ void Utils::showMessage(const std::optional<std::string>& message, double durati
     box->setBorderWidth(1);
     box->setBorderColor(kToastBorderColor);
 
-    platform::animateViews(duration, [box] { box->setAlpha(0); }, [box](bool) { box->removeFromSuperview(); });
+    platform::animateViews(
+        duration, [box] { box->setAlpha(0); }, [box](bool) { box->removeFromSuperview(); });
 }
 
 void Utils::ToastNotification(const std::string& text, platform::View& view, bool loading, bool bottom) {

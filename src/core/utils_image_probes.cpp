@@ -4,9 +4,9 @@
 
 #include "core/utils.h"
 #include "platform/base/ascii_text.h"
+#include "platform/launch/launch_context.h"
 #include "platform/net/http_transport.h"
 #include "platform/views/image.h"
-#include "platform/launch/launch_context.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ constexpr unsigned char kQuantisationMarker = 0xDB;
 
 unsigned byteAt(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 unsigned bigEndian16(std::string_view bytes, std::size_t at) { return byteAt(bytes, at) << 8 | byteAt(bytes, at + 1); }
-unsigned littleEndian16(std::string_view bytes, std::size_t at) { return byteAt(bytes, at + 1) << 8 | byteAt(bytes, at); }
+unsigned littleEndian16(std::string_view bytes, std::size_t at) {
+    return byteAt(bytes, at + 1) << 8 | byteAt(bytes, at);
+}
 std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
     return std::uint32_t{bigEndian16(bytes, at)} << 16 | bigEndian16(bytes, at + 2);
 }

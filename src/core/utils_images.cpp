@@ -23,7 +23,10 @@ void Utils::setLineDash(platform::ImageView& imageView) {
     if (!context.valid()) return;
     if (imageView.image()) context.drawImage(*imageView.image(), platform::Rect(0, 0, size.width, size.height));
     context.strokeLine({0, 0}, {size.width, 0},
-                       {.color = platform::Color::rgb255(188, 188, 190), .width = 1, .cap = platform::LineCap::Round,
-                        .dashes = {1, 1}, .dashPhase = 0});
+                       {.color = platform::Color::rgb255(188, 188, 190),
+                        .width = 1,
+                        .cap = platform::LineCap::Round,
+                        .dashes = {1, 1},
+                        .dashPhase = 0});
     imageView.setImage(context.image());
 }

@@ -1,12 +1,12 @@
 #include <filesystem>
 
 #include "core/utils.h"
-#include "platform/storage/atomic_file.h"
+#include "platform/launch/launch_context.h"
 #include "platform/net/http_transport.h"
+#include "platform/runtime/log.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/views/image.h"
 #include "platform/views/image_context.h"
-#include "platform/launch/launch_context.h"
-#include "platform/runtime/log.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ bool isPlainFileName(const std::string& name) {
 
 }  // namespace
 
-void Utils::savePicturefromurl(const std::string& url, const std::optional<std::string>& path, const std::string& imgName) {
+void Utils::savePicturefromurl(const std::string& url, const std::optional<std::string>& path,
+                               const std::string& imgName) {
     platform::HttpRequest request;
     request.url = url;
     request.bodyLimit = platform::kPictureBodyLimit;

@@ -24,9 +24,7 @@ bool isAlnumRun(const std::optional<std::string>& text, std::size_t min, std::si
     return text && text->size() >= min && text->size() <= max && allOf(*text, platform::isAsciiAlphanumeric);
 }
 
-bool textIsEmpty(std::string_view text) {
-    return text == "(null)" || core::trimWhiteSpaceAndNewlines(text).empty();
-}
+bool textIsEmpty(std::string_view text) { return text == "(null)" || core::trimWhiteSpaceAndNewlines(text).empty(); }
 
 }  // namespace
 

@@ -30,7 +30,8 @@ std::shared_ptr<platform::ImageView> Utils::imageViewWithFrame(platform::Rect fr
 
 std::shared_ptr<platform::Label> Utils::labelWithFrame(platform::Rect frame, const std::optional<std::string>& title,
                                                        platform::Font font, platform::Color textColor,
-                                                       platform::Color backgroundColor, platform::TextAlignment alignment) {
+                                                       platform::Color backgroundColor,
+                                                       platform::TextAlignment alignment) {
     auto label = std::make_shared<platform::Label>(frame);
     label->setText(title.value_or(""));
     label->setFont(font);

@@ -13,8 +13,9 @@ VornCountDownButton::VornCountDownButton(platform::Rect frame, platform::ButtonT
 void VornCountDownButton::addToucheHandler(TouchedDownBlock handler) {
     touchedDownBlock_ = std::move(handler);
     // The same target and action again adds no second entry, so a tap runs the handler once.
-    addTarget(this, "touched:", [this](platform::Control& sender) { touched(sender); },
-              platform::ControlEvent::TouchUpInside);
+    addTarget(
+        this, "touched:", [this](platform::Control& sender) { touched(sender); },
+        platform::ControlEvent::TouchUpInside);
 }
 
 void VornCountDownButton::touched(platform::Control& sender) {

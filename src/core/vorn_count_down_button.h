@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/views/button.h"
 #include "platform/runtime/run_loop.h"
+#include "platform/views/button.h"
 
 class VornCountDownButton : public platform::Button {
 public:

@@ -15,8 +15,10 @@ namespace {
 constexpr double kExactWholeLimit = 9007199254740992.0;  // 2^53
 
 // The page's keys in the order they are collected, with the names the order data gives them.
-const std::pair<const char*, const char*> kCollected[] = {
-    {"gameid", "gid"}, {"serverid", "sid"}, {"goodid", "goodid"}, {"ext", "ext"}};
+const std::pair<const char*, const char*> kCollected[] = {{"gameid", "gid"},
+                                                          {"serverid", "sid"},
+                                                          {"goodid", "goodid"},
+                                                          {"ext", "ext"}};
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "pay/pay_order_info.h"
-#include "platform/runtime/log.h"
 #include "platform/base/uuid.h"
+#include "platform/runtime/log.h"
 
 namespace pay {
 

@@ -12,16 +12,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/store/payment_queue.h"
 #include "platform/storage/user_defaults.h"
+#include "platform/store/payment_queue.h"
 
 namespace pay {
 
 struct JournalEntry {
-    std::string key;                           // the entry's own name
-    nlohmann::json orderInfo;                  // the PayOrderInfo as collected
-    std::optional<std::string> syninfo;        // the stored login's sns_syninfo at the time of purchase
-    std::optional<std::string> transaction;    // the transaction's identifier once bound
+    std::string key;                         // the entry's own name
+    nlohmann::json orderInfo;                // the PayOrderInfo as collected
+    std::optional<std::string> syninfo;      // the stored login's sns_syninfo at the time of purchase
+    std::optional<std::string> transaction;  // the transaction's identifier once bound
 };
 
 class PayOrderJournal {

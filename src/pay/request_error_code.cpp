@@ -15,12 +15,17 @@ constexpr std::int64_t kUrlErrorDataLengthExceedsMaximum = -1103;
 
 std::int64_t requestErrorCode(platform::HttpError error) {
     switch (error) {
-    case platform::HttpError::Timeout: return kUrlErrorTimedOut;
-    case platform::HttpError::NoAnswer: return kUrlErrorCannotConnectToHost;
-    case platform::HttpError::Tls: return kUrlErrorServerCertificateUntrusted;
-    case platform::HttpError::TooLarge: return kUrlErrorDataLengthExceedsMaximum;
+    case platform::HttpError::Timeout:
+        return kUrlErrorTimedOut;
+    case platform::HttpError::NoAnswer:
+        return kUrlErrorCannotConnectToHost;
+    case platform::HttpError::Tls:
+        return kUrlErrorServerCertificateUntrusted;
+    case platform::HttpError::TooLarge:
+        return kUrlErrorDataLengthExceedsMaximum;
     case platform::HttpError::None:
-    case platform::HttpError::Other: break;
+    case platform::HttpError::Other:
+        break;
     }
     return kUrlErrorUnknown;
 }

@@ -6,8 +6,8 @@
 // and forgets transactions the queue no longer holds.
 #include <string>
 
-#include "platform/store/payment_queue.h"
 #include "platform/storage/user_defaults.h"
+#include "platform/store/payment_queue.h"
 
 namespace pay {
 

@@ -6,8 +6,8 @@
 #include "pay/pay_order_info.h"
 #include "pay/pay_order_journal.h"
 #include "pay/unreported_notice.h"
-#include "platform/views/hud.h"
 #include "platform/launch/launch_context.h"
+#include "platform/views/hud.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ void VornPay::removeObserver() {
 }
 
 pay::PayOrderJournal& VornPay::journal() {
-    if (!journal_)
-        journal_ = std::make_unique<pay::PayOrderJournal>(platform::LaunchContext::current().userDefaults());
+    if (!journal_) journal_ = std::make_unique<pay::PayOrderJournal>(platform::LaunchContext::current().userDefaults());
     return *journal_;
 }
 

@@ -6,10 +6,10 @@
 #include "pay/pay_order_info.h"
 #include "pay/pay_order_journal.h"
 #include "pay/vorn_pay.h"
-#include "platform/views/application.h"
-#include "platform/views/hud.h"
 #include "platform/launch/launch_context.h"
 #include "platform/runtime/log.h"
+#include "platform/views/application.h"
+#include "platform/views/hud.h"
 #include "platform/views/window.h"
 
 namespace {

@@ -27,8 +27,7 @@ constexpr std::array<RequestCookie, 5> kRequestCookies{{
 }  // namespace
 
 std::optional<std::string> gamePageCookieHeader(
-    const std::function<std::optional<std::string>(const std::string& key)>& stored,
-    const std::string& cookieDomain) {
+    const std::function<std::optional<std::string>(const std::string& key)>& stored, const std::string& cookieDomain) {
     std::string header;
     for (const RequestCookie& entry : kRequestCookies) {
         std::optional<std::string> value = stored(entry.name);

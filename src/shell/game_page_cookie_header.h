@@ -12,7 +12,6 @@ namespace shell {
 // character in a value sent as stored), is left out and the others keep their order; nullopt when
 // none is left.
 std::optional<std::string> gamePageCookieHeader(
-    const std::function<std::optional<std::string>(const std::string& key)>& stored,
-    const std::string& cookieDomain);
+    const std::function<std::optional<std::string>(const std::string& key)>& stored, const std::string& cookieDomain);
 
 }  // namespace shell

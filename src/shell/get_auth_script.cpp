@@ -7,8 +7,8 @@
 namespace shell {
 
 std::string getAuthScript(const std::optional<std::string>& auth, const std::optional<std::string>& uid) {
-    return "getAuth('" + jsStringContent(Utils::urlEncodedString(auth)) + "|" +
-           jsStringContent(core::textOrNull(uid)) + "')";
+    return "getAuth('" + jsStringContent(Utils::urlEncodedString(auth)) + "|" + jsStringContent(core::textOrNull(uid)) +
+           "')";
 }
 
 }  // namespace shell

@@ -13,10 +13,12 @@ constexpr double kHeaderIconSize = 28;
 
 std::shared_ptr<platform::Button> iconButton(double x, double y, const char* image, tarnuVc* target,
                                              const char* actionName, void (tarnuVc::*action)()) {
-    auto button = platform::Button::make(platform::ButtonType::Custom, platform::Rect(x, y, kHeaderIconSize, kHeaderIconSize));
+    auto button =
+        platform::Button::make(platform::ButtonType::Custom, platform::Rect(x, y, kHeaderIconSize, kHeaderIconSize));
     button->setImage(platform::Image::named(image));
-    button->addTarget(target, actionName, [target, action](platform::Control&) { (target->*action)(); },
-                      platform::ControlEvent::TouchUpInside);
+    button->addTarget(
+        target, actionName, [target, action](platform::Control&) { (target->*action)(); },
+        platform::ControlEvent::TouchUpInside);
     return button;
 }
 

@@ -22,22 +22,31 @@ std::string jsStringContent(std::string_view text) {
         const core::Utf8Step step = core::decodeUtf8At(text, pos);
         const char32_t c = step.codePoint;
         switch (c) {
-            case U'\\': out += "\\\\"; break;
-            case U'"': out += "\\\""; break;
-            case U'\'': out += "\\'"; break;
-            case U'\n': out += "\\n"; break;
-            case U'\r': out += "\\r"; break;
-            case U'<':
-            case 0x2028:
-            case 0x2029:
-            case 0x7F: appendUnicodeEscape(out, c); break;
-            default:
-                if (c < 0x20)
-                    appendUnicodeEscape(out, c);
-                else if (step.valid)
-                    out.append(text.substr(pos, step.length));
-                else
-                    core::appendUtf8(out, core::kReplacementCharacter);
+        case U'\\':
+            out += "\\\\";
+            break;
+        case U'"':
+            out += "\\\"";
+            break;
+        case U'\'':
+            out += "\\'";
+            break;
+        case U'\n':
+            out += "\\n";
+            break;
+        case U'\r':
+            out += "\\r";
+            break;
+        case U'<':
+        case 0x2028:
+        case 0x2029:
+        case 0x7F:
+            appendUnicodeEscape(out, c);
+            break;
+        default:
+            if (c < 0x20) appendUnicodeEscape(out, c);
+            else if (step.valid) out.append(text.substr(pos, step.length));
+            else core::appendUtf8(out, core::kReplacementCharacter);
         }
         pos += step.length;
     }

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/storage/bundle.h"
 #include "platform/launch/launch_context.h"
+#include "platform/storage/bundle.h"
 #include "shell/tarnu_vc.h"
 
 platform::ImagePtr tarnuVc::getTheLaunchImage() const {

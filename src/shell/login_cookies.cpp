@@ -29,8 +29,8 @@ void tarnuVc::checkCookieWithRequest() {
     platform::UrlRequest request{settings.GamePageUrl, {}};
     if (shell::hasStoredLogin()) {
         // The cookies go with this request only; no cookie store gets them.
-        if (std::optional<std::string> header = shell::gamePageCookieHeader(shell::storedLoginValue,
-                                                                            settings.CookieDomain))
+        if (std::optional<std::string> header =
+                shell::gamePageCookieHeader(shell::storedLoginValue, settings.CookieDomain))
             request.headers.emplace_back("Cookie", std::move(*header));
     }
     // The page's cookies are written before the load starts, so the page finds them when it runs.
@@ -70,8 +70,7 @@ void tarnuVc::gotbbsLoginWithCookies(const std::vector<platform::HttpCookie>& co
         // A value that does not decode is not stored, and it does not leave an earlier namesake.
         if (std::optional<std::string> value = Utils::decodeString(cookie.value))
             login[cookie.name] = std::move(*value);
-        else
-            login.erase(cookie.name);
+        else login.erase(cookie.name);
     }
     Config& config = Config::Instance();
     {

@@ -24,8 +24,8 @@ std::string pageCookieScript(const nlohmann::json& entries, const std::string& c
         if (!key.starts_with(kLoginKeyPrefix) || !value.is_string()) continue;
         const auto& text = value.get_ref<const std::string&>();
         if (text == "deleted") continue;
-        script += "document.cookie=\"" + jsStringContent(key) + "=" +
-                  jsStringContent(Utils::urlEncodedString(text)) + domainAndPath(cookieDomain);
+        script += "document.cookie=\"" + jsStringContent(key) + "=" + jsStringContent(Utils::urlEncodedString(text)) +
+                  domainAndPath(cookieDomain);
     }
     return script;
 }

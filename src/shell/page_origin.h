@@ -31,7 +31,6 @@ bool isTrustedPageOrigin(const WebOrigin& origin, const std::string& gamePageUrl
 bool isTrustedPageAddress(std::string_view url, const std::string& gamePageUrl, const std::string& cookieDomain);
 
 // A frame the bridge acts for: the main frame, with a trusted origin.
-bool isGamePageFrame(const platform::FrameInfo& frame, const std::string& gamePageUrl,
-                     const std::string& cookieDomain);
+bool isGamePageFrame(const platform::FrameInfo& frame, const std::string& gamePageUrl, const std::string& cookieDomain);
 
 }  // namespace shell

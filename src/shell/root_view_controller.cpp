@@ -8,8 +8,8 @@
 #include "core/config.h"
 #include "core/hb_rsa_handler.h"
 #include "core/utils.h"
-#include "platform/views/keyboard.h"
 #include "platform/launch/launch_context.h"
+#include "platform/views/keyboard.h"
 #include "platform/views/tap_gesture.h"
 #include "shell/bridge_messages.h"
 #include "shell/system_version.h"
@@ -66,18 +66,18 @@ void tarnuVc::viewDidLoad() {
     for (const shell::BridgeMessage& message : shell::bridgeMessages())
         configuration.messageHandlers.emplace_back(std::string(message.name), this);
     configuration.ownProcessPool = true;
-    gameWebView = launch.makeWebView(platform::Rect(0, strip, screen.width(), screen.height() - strip),
-                                     std::move(configuration));
+    gameWebView =
+        launch.makeWebView(platform::Rect(0, strip, screen.width(), screen.height() - strip), std::move(configuration));
     gameWebView->setUiDelegate(this);
     gameWebView->setNavigationDelegate(this);
     gameWebView->setScrollBounces(false);
     view()->addSubview(gameWebView);
 
     platform::NotificationCenter& center = launch.notifications();
-    observers_.push_back(center.addObserver(
-        "WbloginSuccessed", [this](const platform::Notification& n) { loginWbSuccessed(n); }));
-    observers_.push_back(center.addObserver(
-        "WxloginSuccessed", [this](const platform::Notification& n) { loginWxSuccessed(n); }));
+    observers_.push_back(
+        center.addObserver("WbloginSuccessed", [this](const platform::Notification& n) { loginWbSuccessed(n); }));
+    observers_.push_back(
+        center.addObserver("WxloginSuccessed", [this](const platform::Notification& n) { loginWxSuccessed(n); }));
     observers_.push_back(
         center.addObserver("WxShareSuccessed", [this](const platform::Notification&) { shareSuccessed(); }));
 
@@ -105,8 +105,8 @@ void tarnuVc::viewDidLoad() {
     const std::optional<nlohmann::json> user = config.getUserInfoByKey("sns_user");
     currentuser = user && user->is_string() ? std::optional<std::string>(user->get<std::string>()) : std::nullopt;
 
-    observers_.push_back(center.addObserver(
-        platform::kKeyboardDidShowNotification, [this](const platform::Notification& n) { keyboardWasShown(n); }));
+    observers_.push_back(center.addObserver(platform::kKeyboardDidShowNotification,
+                                            [this](const platform::Notification& n) { keyboardWasShown(n); }));
 
     view()->addGestureRecognizer(
         std::make_shared<platform::TapGestureRecognizer>([this](platform::TapGestureRecognizer&) { tapDown(); }));

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/launch/launch_context.h"
 #include "platform/views/button.h"
 #include "platform/views/image.h"
 #include "platform/views/image_view.h"
 #include "platform/views/label.h"
-#include "platform/launch/launch_context.h"
 #include "shell/tarnu_vc.h"
 
 namespace {
@@ -64,8 +64,9 @@ void tarnuVc::loadShareSubView() {
         auto button = std::make_shared<platform::Button>(platform::Rect(x, rowTop, kTargetSize, kTargetSize));
         button->setTag(target.tag);
         button->setImage(platform::Image::named(target.image));
-        button->addTarget(this, "gotoShareAction:", [this](platform::Control& sender) { gotoShareAction(sender); },
-                          platform::ControlEvent::TouchUpInside);
+        button->addTarget(
+            this, "gotoShareAction:", [this](platform::Control& sender) { gotoShareAction(sender); },
+            platform::ControlEvent::TouchUpInside);
         shareView->addSubview(button);
         x += kTargetSize + kTargetGap;
     }
@@ -82,11 +83,11 @@ void tarnuVc::loadShareSubView() {
     title->setTextAlignment(platform::TextAlignment::Center);
     shareView->addSubview(title);
 
-    auto close = std::make_shared<platform::Button>(platform::Rect(
-        (screen.width() - kCloseSize) / 2, screen.height() - kCloseFromBottom, kCloseSize, kCloseSize));
+    auto close = std::make_shared<platform::Button>(
+        platform::Rect((screen.width() - kCloseSize) / 2, screen.height() - kCloseFromBottom, kCloseSize, kCloseSize));
     close->setImage(platform::Image::named("s_close"));
-    close->addTarget(this, "hideShareView", [this](platform::Control&) { hideShareView(); },
-                     platform::ControlEvent::TouchUpInside);
+    close->addTarget(
+        this, "hideShareView", [this](platform::Control&) { hideShareView(); }, platform::ControlEvent::TouchUpInside);
     shareView->addSubview(close);
 }
 

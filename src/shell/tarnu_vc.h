@@ -18,16 +18,16 @@
 
 #include "core/me_drop_down.h"
 #include "pay/vorn_pay.h"
-#include "platform/views/alert_view.h"
-#include "platform/views/button.h"
 #include "platform/net/http_cookie.h"
 #include "platform/net/http_transport.h"
+#include "platform/runtime/notification_center.h"
+#include "platform/social/qq_sdk.h"
+#include "platform/views/alert_view.h"
+#include "platform/views/button.h"
 #include "platform/views/image.h"
 #include "platform/views/image_view.h"
 #include "platform/views/label.h"
-#include "platform/runtime/notification_center.h"
 #include "platform/views/photo_album.h"
-#include "platform/social/qq_sdk.h"
 #include "platform/views/text_field.h"
 #include "platform/views/view.h"
 #include "platform/views/view_controller.h"
@@ -89,8 +89,8 @@ public:
     // ---- shell/page_dialogs.cpp ---------------------------------------------------------------
     void runJavaScriptAlert(platform::WebView& webView, const std::string& message, const platform::FrameInfo& frame,
                             std::function<void()> done) override;
-    void runJavaScriptConfirm(platform::WebView& webView, const std::string& message,
-                              const platform::FrameInfo& frame, std::function<void(bool)> done) override;
+    void runJavaScriptConfirm(platform::WebView& webView, const std::string& message, const platform::FrameInfo& frame,
+                              std::function<void(bool)> done) override;
     void runJavaScriptTextInput(platform::WebView& webView, const std::string& prompt,
                                 const std::optional<std::string>& defaultText, const platform::FrameInfo& frame,
                                 std::function<void(std::optional<std::string>)> done) override;

@@ -91,9 +91,9 @@ TEST(AccountForms, ButtonsAndTheWaysBetweenTheForms) {
         Rect frame;
         platform::Color background;
     };
-    for (const Case& c : {Case{"登 录", Rect(kX, 185.4211, kW, kH), blue},
-                          Case{"普通注册", Rect(kX, 238.5887, 117.2252, kH), grey},
-                          Case{"手机注册", Rect(168.0, 238.5887, 117.2252, kH), grey}}) {
+    for (const Case& c :
+         {Case{"登 录", Rect(kX, 185.4211, kW, kH), blue}, Case{"普通注册", Rect(kX, 238.5887, 117.2252, kH), grey},
+          Case{"手机注册", Rect(168.0, 238.5887, 117.2252, kH), grey}}) {
         platform::Button* button = vorntest::findButton(c.title);
         ASSERT_TRUE(button) << c.title;
         EXPECT_EQ(button->frame(), c.frame) << c.title;

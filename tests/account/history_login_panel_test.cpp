@@ -9,9 +9,9 @@
 
 #include "core/me_drop_down.h"
 #include "panel_stage.h"
+#include "platform/launch/launch_context.h"
 #include "platform/views/button.h"
 #include "platform/views/image_view.h"
-#include "platform/launch/launch_context.h"
 #include "platform/views/table_view.h"
 #include "support/view_queries.h"
 

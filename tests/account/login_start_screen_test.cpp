@@ -6,8 +6,8 @@
 
 #include "core/config.h"
 #include "panel_stage.h"
-#include "platform/views/button.h"
 #include "platform/launch/launch_context.h"
+#include "platform/views/button.h"
 #include "support/view_queries.h"
 
 using paneltest::PanelStage;

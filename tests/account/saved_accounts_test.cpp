@@ -41,8 +41,15 @@ TEST(SavedAccounts, EmptyNameOrHashAddsNothingButStillWritesTheDictionary) {
         std::optional<std::string> name, hash;
     };
     const Case cases[] = {
-        {"(null)", "h"}, {"", "h"}, {std::nullopt, "h"}, {" \n", "h"}, {"carol", ""},
-        {"carol", " "},  {"carol", std::nullopt}, {"carol", "(null)"}, {std::nullopt, std::nullopt},
+        {"(null)", "h"},
+        {"", "h"},
+        {std::nullopt, "h"},
+        {" \n", "h"},
+        {"carol", ""},
+        {"carol", " "},
+        {"carol", std::nullopt},
+        {"carol", "(null)"},
+        {std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         ClientLaunch client;
@@ -52,7 +59,8 @@ TEST(SavedAccounts, EmptyNameOrHashAddsNothingButStillWritesTheDictionary) {
 
         client.tarnu().saveHistoryUserInfo(c.name, c.hash);
         const nlohmann::json expected = {{"dave", "44444444444444444444444444444444"}};
-        EXPECT_EQ(client.tarnu().historyUsers, expected) << c.name.value_or("<none>") << "/" << c.hash.value_or("<none>");
+        EXPECT_EQ(client.tarnu().historyUsers, expected)
+            << c.name.value_or("<none>") << "/" << c.hash.value_or("<none>");
         EXPECT_EQ(storedAccounts(client), expected) << c.name.value_or("<none>") << "/" << c.hash.value_or("<none>");
     }
 }
@@ -70,8 +78,8 @@ TEST(SavedAccounts, DeletingTheLastLeavesAnEmptyDictionary) {
 }
 
 TEST(SavedAccounts, StoredValueThatIsNoDictionaryCountsAsNone) {
-    for (const nlohmann::json& stored : {nlohmann::json("alice"), nlohmann::json::array({"alice", "h"}),
-                                         nlohmann::json(7)}) {
+    for (const nlohmann::json& stored :
+         {nlohmann::json("alice"), nlohmann::json::array({"alice", "h"}), nlohmann::json(7)}) {
         ClientLaunch client;
         client.context().userDefaults().set("dicUsers", stored);
         client.start();
@@ -84,9 +92,8 @@ TEST(SavedAccounts, StoredValueThatIsNoDictionaryCountsAsNone) {
 
 TEST(SavedAccounts, EntriesThatAreNoTextAreNoAccounts) {
     ClientLaunch client;
-    client.context().userDefaults().set("dicUsers", {{"gina", "77777777777777777777777777777777"},
-                                                     {"broken", 12},
-                                                     {"nested", {{"a", "b"}}}});
+    client.context().userDefaults().set(
+        "dicUsers", {{"gina", "77777777777777777777777777777777"}, {"broken", 12}, {"nested", {{"a", "b"}}}});
     client.start();
     EXPECT_EQ(client.tarnu().historyUsers, nlohmann::json({{"gina", "77777777777777777777777777777777"}}));
 }

@@ -38,28 +38,34 @@ TEST(ApiEndpoints, LoginRequestsCarryTheirFieldsInOrderAndSignTheRawValues) {
     const std::string name = "a&b=c+d%e f中";
     const std::string encoded = "a%26b%3Dc%2Bd%25e%20f%E4%B8%AD";
     const Case cases[] = {
-        {Call::HistoryLogin, {{"username", name}, {"pwd", kHash}},
-         settings().ApiRoot + "Mobileapp/historyLogin?appid=1&username=" + encoded + "&pwd=" + kHash + "&time=" + kTime +
-             "&sign={sign}&gameid=117&aid=" + aid,
+        {Call::HistoryLogin,
+         {{"username", name}, {"pwd", kHash}},
+         settings().ApiRoot + "Mobileapp/historyLogin?appid=1&username=" + encoded + "&pwd=" + kHash +
+             "&time=" + kTime + "&sign={sign}&gameid=117&aid=" + aid,
          "1" + name + kHash + kTime},
-        {Call::Login, {{"username", name}, {"password", kHash}},
+        {Call::Login,
+         {{"username", name}, {"password", kHash}},
          settings().ApiBase + "Login?appid=1&username=" + encoded + "&password=" + kHash + "&time=" + kTime +
              "&sign={sign}&gameid=117&aid=" + aid,
          "1" + name + kHash + kTime},
-        {Call::FastRegVorn, {{"pwd", kHash}, {"username", name}},  // the caller's order does not matter
+        {Call::FastRegVorn,
+         {{"pwd", kHash}, {"username", name}},  // the caller's order does not matter
          settings().ApiBase + "fastRegVorn?appid=1&username=" + encoded + "&pwd=" + kHash + "&time=" + kTime +
              "&sign={sign}&gameid=117&aid=" + aid,
          "1" + name + kHash + kTime},
-        {Call::OpenLogin, {{"openid", "o/1+"}, {"opentype", "wx"}, {"token", "t&=1"}},
+        {Call::OpenLogin,
+         {{"openid", "o/1+"}, {"opentype", "wx"}, {"token", "t&=1"}},
          settings().ApiBase + "OpenLogin?appid=1&openid=o%2F1%2B&opentype=wx&time=" + kTime +
              "&sign={sign}&token=t%26%3D1&aid=" + aid,
          "1o/1+wx" + kTime},
         // An absent value is the text "(null)" in both the request and the signature.
-        {Call::HistoryLogin, {{"username", "u"}, {"pwd", std::nullopt}},
+        {Call::HistoryLogin,
+         {{"username", "u"}, {"pwd", std::nullopt}},
          settings().ApiRoot + "Mobileapp/historyLogin?appid=1&username=u&pwd=%28null%29&time=" + kTime +
              "&sign={sign}&gameid=117&aid=" + aid,
          "1u(null)" + kTime},
-        {Call::Login, {},
+        {Call::Login,
+         {},
          settings().ApiBase + "Login?appid=1&username=%28null%29&password=%28null%29&time=" + kTime +
              "&sign={sign}&gameid=117&aid=" + aid,
          "1(null)(null)" + kTime},
@@ -82,12 +88,11 @@ TEST(ApiEndpoints, GuestCredentialsFollowTheAidUnsigned) {
 }
 
 TEST(ApiEndpoints, PhoneRegistrationHasNoSignAndAidBeforeGameid) {
-    const Request request(
-        Call::MobileRegVorn,
-        {{"username", "13800000000"}, {"pwd", kHash}, {"smsid", "42"}, {"vcode", "12 34"}}, kTime);
-    EXPECT_EQ(request.address(), settings().ApiRoot + "Mobileapp/mobileRegVorn?appid=1&username=13800000000&pwd=" +
-                                     kHash + "&smsid=42&vcode=12%2034&time=" + kTime + "&aid=" + settings().Aid +
-                                     "&gameid=117");
+    const Request request(Call::MobileRegVorn,
+                          {{"username", "13800000000"}, {"pwd", kHash}, {"smsid", "42"}, {"vcode", "12 34"}}, kTime);
+    EXPECT_EQ(request.address(),
+              settings().ApiRoot + "Mobileapp/mobileRegVorn?appid=1&username=13800000000&pwd=" + kHash +
+                  "&smsid=42&vcode=12%2034&time=" + kTime + "&aid=" + settings().Aid + "&gameid=117");
     EXPECT_EQ(request.sign(), "");
 }
 
@@ -105,13 +110,15 @@ TEST(ApiEndpoints, FormRequestsPutTheirFieldsInTheBody) {
 
 TEST(ApiEndpoints, OrderReportSignsItsOwnOrderAndKeepsThePreparedReceipt) {
     api::FieldValues values = {
-        {"bid", "com.vorn.tarnu"}, {"receipt", "YQ%2B/Yg=="}, {"syninfo", "s=1"}, {"paytype", "apple"},
+        {"bid", "com.vorn.tarnu"}, {"receipt", "YQ%2B/Yg=="}, {"syninfo", "s=1"},  {"paytype", "apple"},
         {"amount", "6"},           {"gameid", "117"},         {"serverid", "s 1"}, {"pid", "gold60"},
         {"client", "vorntest"},    {"unii", "1000000001"},
     };
     const Request plain(Call::OrderReport, values, kTime);
-    const std::string body = "bid=com.vorn.tarnu&receipt=YQ%2B/Yg==&syninfo=s%3D1&paytype=apple&amount=6&gameid=117"
-                             "&serverid=s%201&pid=gold60&time=" + kTime + "&sign={sign}&client=vorntest&unii=1000000001";
+    const std::string body =
+        "bid=com.vorn.tarnu&receipt=YQ%2B/Yg==&syninfo=s%3D1&paytype=apple&amount=6&gameid=117"
+        "&serverid=s%201&pid=gold60&time=" +
+        kTime + "&sign={sign}&client=vorntest&unii=1000000001";
     const std::string source = "com.vorn.tarnuapple6117s 1" + kTime;
     EXPECT_EQ(plain.body(), withSign(body, source));
 
@@ -134,15 +141,17 @@ TEST(ApiEndpoints, EachRequestTakesItsOwnTimeAndSignsIt) {
 
 TEST(RequestTime, IsWholeMillisecondsWithoutSeparators) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"}, {1.5, "1500"}, {1700000000.123, "1700000000123"}, {1700000000.9996, "1700000001000"},
+        {0, "0"},
+        {1.5, "1500"},
+        {1700000000.123, "1700000000123"},
+        {1700000000.9996, "1700000001000"},
         {4102444800.0, "4102444800000"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(api::RequestTime(seconds), text) << seconds;
 }
 
 TEST(RequestSign, JoinsTheRawValuesThenTheKey) {
-    EXPECT_EQ(api::RequestSign({"1", "a b", std::nullopt, "9"}),
-              maker::md5Hex("1a b(null)9" + settings().SigningKey));
+    EXPECT_EQ(api::RequestSign({"1", "a b", std::nullopt, "9"}), maker::md5Hex("1a b(null)9" + settings().SigningKey));
     EXPECT_EQ(api::RequestSign({"138", "9"}, false), maker::md5Hex("1389"));
 }
 

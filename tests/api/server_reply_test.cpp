@@ -18,17 +18,17 @@ TEST(ServerReply, StatusFollowsTheNumberRules) {
     const std::pair<std::string, int> cases[] = {
         {R"({"status":1})", 1},
         {R"({"status":"1"})", 1},
-        {R"({"status":" 1abc"})", 1},    // leading number of a text
+        {R"({"status":" 1abc"})", 1},  // leading number of a text
         {R"({"status":"01"})", 1},
-        {R"({"status":1.9})", 1},        // cut toward zero
+        {R"({"status":1.9})", 1},  // cut toward zero
         {R"({"status":-1})", -1},
         {R"({"status":"x1"})", 0},
         {R"({"status":null})", 0},
         {R"({"info":"no status"})", 0},
-        {R"({"status":[1]})", 0},        // no number in an array or object
+        {R"({"status":[1]})", 0},  // no number in an array or object
         {R"({"status":{"v":1}})", 0},
-        {R"({"status":true})", 1},       // a boolean is a number on the platform
-        {R"({"status":4294967297})", 2147483647},   // saturates; never wraps round to 1
+        {R"({"status":true})", 1},                 // a boolean is a number on the platform
+        {R"({"status":4294967297})", 2147483647},  // saturates; never wraps round to 1
         {R"({"status":-4294967295})", -2147483648},
         {R"({"status":18446744073709551617})", 2147483647},
         {R"({"status":1e300})", 2147483647},
@@ -61,9 +61,9 @@ TEST(ServerReply, AnythingButAJsonObjectHasNoStatusAndNoInfo) {
         "\"1\"",
         "[{\"status\":1}]",
         "null",
-        "{\"status\":1",                        // cut off
-        "{\"status\":1,\"info\":\"\xff\"}",     // invalid UTF-8
-        std::string("{\"status\":1}\0", 13),   // bytes after the object
+        "{\"status\":1",                      // cut off
+        "{\"status\":1,\"info\":\"\xff\"}",   // invalid UTF-8
+        std::string("{\"status\":1}\0", 13),  // bytes after the object
         std::string(100000, '[') + std::string(100000, ']'),
     };
     for (const std::string& body : cases) {

@@ -65,8 +65,7 @@ TEST_P(RunLoopContract, RunUntilWaitsInRealTimeForAWorkersResult) {
     worker.join();
     if (GetParam().virtualClock)
         EXPECT_EQ(loop->now(), before) << "the virtual clock stands still while runUntil waits";
-    else
-        EXPECT_GE(loop->now() - before, 0.05);
+    else EXPECT_GE(loop->now() - before, 0.05);
 }
 
 TEST_P(RunLoopContract, RunUntilGivesUpAtItsTimeOut) {
@@ -96,11 +95,13 @@ TEST_P(RunLoopContract, TimersFireUntilCancelledAndACancelledTimerNeverFires) {
     repeating = loop->addTimer(0.001, true, [&] {
         if (++repeated == 3) loop->cancelTimer(repeating);  // cancelled from its own task
     });
-    EXPECT_TRUE(GetParam().runTimersUntil(*loop, [&] { return once == 1 && repeated == 3; }, kRunLoopWait));
+    EXPECT_TRUE(GetParam().runTimersUntil(
+        *loop, [&] { return once == 1 && repeated == 3; }, kRunLoopWait));
     // Later timers get their turn; nothing fires again.
     bool end = false;
     loop->addTimer(0.05, false, [&] { end = true; });
-    EXPECT_TRUE(GetParam().runTimersUntil(*loop, [&] { return end; }, kRunLoopWait));
+    EXPECT_TRUE(GetParam().runTimersUntil(
+        *loop, [&] { return end; }, kRunLoopWait));
     EXPECT_EQ(once, 1);
     EXPECT_EQ(repeated, 3);
     EXPECT_EQ(cancelled, 0);

@@ -47,19 +47,28 @@ public:
     void runJavaScriptAlert(WebView&, const std::string& message, const platform::FrameInfo& frame,
                             std::function<void()> done) override {
         dialogs.push_back("alert:" + message + "@" + frame.origin);
-        loop_.post([done] { done(); done(); });
+        loop_.post([done] {
+            done();
+            done();
+        });
     }
     void runJavaScriptConfirm(WebView&, const std::string& message, const platform::FrameInfo&,
                               std::function<void(bool)> done) override {
         dialogs.push_back("confirm:" + message);
         if (dropConfirm) return;
-        loop_.post([done] { done(true); done(false); });
+        loop_.post([done] {
+            done(true);
+            done(false);
+        });
     }
     void runJavaScriptTextInput(WebView&, const std::string& prompt, const std::optional<std::string>& defaultText,
                                 const platform::FrameInfo&,
                                 std::function<void(std::optional<std::string>)> done) override {
         dialogs.push_back("prompt:" + prompt + "/" + defaultText.value_or("(none)"));
-        loop_.post([done, text = promptAnswer] { done(text); done("again"); });
+        loop_.post([done, text = promptAnswer] {
+            done(text);
+            done("again");
+        });
     }
 
 private:
@@ -93,7 +102,8 @@ WebViewContract::~WebViewContract() {
 void WebViewContract::show(const std::string& url) {
     long finished = app->count("finish");
     stage->view().loadRequest({url, {}});
-    ASSERT_TRUE(stage->runUntil([&] { return app->count("finish") > finished; })) << ::testing::PrintToString(app->events);
+    ASSERT_TRUE(stage->runUntil([&] { return app->count("finish") > finished; }))
+        << ::testing::PrintToString(app->events);
     app->events.clear();
 }
 

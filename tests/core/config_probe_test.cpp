@@ -23,9 +23,8 @@ TEST(ConfigProbe, AnyAnswerSetsTheNetworkFlag) {
     const int statuses[] = {200, 302, 404, 500, 503};
     for (int status : statuses) {
         SCOPED_TRACE(status);
-        server.handle(kProbePath, [status](const maker::RecordedRequest&) {
-            return maker::Reply::text("probe", status);
-        });
+        server.handle(kProbePath,
+                      [status](const maker::RecordedRequest&) { return maker::Reply::text("probe", status); });
         config.setIsNetworkRunning(false);
         config.updateInterfaceWithReachability(nullptr);
         EXPECT_TRUE(config.isNetworkRunning());

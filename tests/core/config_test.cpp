@@ -74,10 +74,8 @@ TEST_F(ConfigTest, LoggedInFlagIsTheTextOneUnderCookie) {
     Config& config = Config::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (c.stored)
-            defaults().set("cookie", *c.stored);
-        else
-            defaults().remove("cookie");
+        if (c.stored) defaults().set("cookie", *c.stored);
+        else defaults().remove("cookie");
         EXPECT_EQ(config.isCookie(), c.loggedIn);
     }
 
@@ -94,8 +92,8 @@ json loginCookieProperties(const std::string& name, const std::string& value) {
 }
 
 TEST_F(ConfigTest, LoginCookiesGoIntoTheSharedStorageOnlyWhileLoggedIn) {
-    defaults().set("logincookie", json::array({loginCookieProperties("sns_auth", "a%2Bb"),
-                                               loginCookieProperties("sns_uid", "42")}));
+    defaults().set("logincookie",
+                   json::array({loginCookieProperties("sns_auth", "a%2Bb"), loginCookieProperties("sns_uid", "42")}));
     Config& config = Config::Instance();
     config.setLoginCookie();
     EXPECT_TRUE(storedCookies().empty()) << "set while logged out";
@@ -204,8 +202,8 @@ TEST_F(ConfigTest, NumbersAndFlagsAreStoredAsTheirTexts) {
     EXPECT_TRUE(config.isIndicate("guide"));
 
     // Stored texts are read by the leading-number rules.
-    const std::pair<json, int> uids[] = {{json(""), 0}, {json("12abc"), 12}, {json(" -3"), -3},
-                                         {json("abc"), 0}, {json("99999999999"), 2147483647}};
+    const std::pair<json, int> uids[] = {
+        {json(""), 0}, {json("12abc"), 12}, {json(" -3"), -3}, {json("abc"), 0}, {json("99999999999"), 2147483647}};
     for (const auto& [stored, value] : uids) {
         defaults().set("uid", stored);
         EXPECT_EQ(config.getUID(), value) << stored;

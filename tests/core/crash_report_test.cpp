@@ -22,7 +22,9 @@ namespace {
 
 const std::string kHeading = "========异常错误报告========\n";
 
-std::filesystem::path reportFile(vorntest::HeadlessLaunch& app) { return app.context().documentsDir() / "Exception.txt"; }
+std::filesystem::path reportFile(vorntest::HeadlessLaunch& app) {
+    return app.context().documentsDir() / "Exception.txt";
+}
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -39,11 +41,15 @@ TEST(CrashReport, WritesTheReportTextWithNullForMissingParts) {
         platform::Exception exception;
         std::string expected;
     } cases[] = {
-        {"full", {"std::runtime_error", "disk full", {"0 vorn 0x10 main", "1 libc 0x20 start"}},
-         kHeading + "name:std::runtime_error\nreason:\ndisk full\ncallStackSymbols:\n0 vorn 0x10 main\n1 libc 0x20 start"},
-        {"no reason", {"Oops", std::nullopt, {"0 vorn 0x10 main"}},
+        {"full",
+         {"std::runtime_error", "disk full", {"0 vorn 0x10 main", "1 libc 0x20 start"}},
+         kHeading +
+             "name:std::runtime_error\nreason:\ndisk full\ncallStackSymbols:\n0 vorn 0x10 main\n1 libc 0x20 start"},
+        {"no reason",
+         {"Oops", std::nullopt, {"0 vorn 0x10 main"}},
          kHeading + "name:Oops\nreason:\n(null)\ncallStackSymbols:\n0 vorn 0x10 main"},
-        {"nothing at all", {std::nullopt, std::nullopt, {}},
+        {"nothing at all",
+         {std::nullopt, std::nullopt, {}},
          kHeading + "name:(null)\nreason:\n(null)\ncallStackSymbols:\n"},
     };
     for (const Case& c : cases) {
@@ -77,7 +83,9 @@ TEST(CrashReport, TheMailAddressDecodesBackToSubjectAndBody) {
     } cases[] = {
         {"delimiters in the values",
          {"std::out_of_range", "a&b=c#d 100% <i>", {"0 vorn 0x10 f(int&)", "1 vorn 0x20 main"}},
-         "std::out_of_range", "a&b=c#d 100% <i>", "0 vorn 0x10 f(int&)<br>1 vorn 0x20 main"},
+         "std::out_of_range",
+         "a&b=c#d 100% <i>",
+         "0 vorn 0x10 f(int&)<br>1 vorn 0x20 main"},
         {"missing parts", {std::nullopt, std::nullopt, {}}, "(null)", "(null)", ""},
     };
     for (const Case& c : cases) {
@@ -89,17 +97,20 @@ TEST(CrashReport, TheMailAddressDecodesBackToSubjectAndBody) {
         const std::string prefix = "mailto:" + AppSettings::Get().CrashReportAddress + "?";
         ASSERT_TRUE(url.starts_with(prefix)) << url;
         for (const unsigned char byte : url)
-            EXPECT_TRUE(byte > 0x20 && byte < 0x7F && byte != '<' && byte != '>' && byte != '"') << c.what << ": " << url;
+            EXPECT_TRUE(byte > 0x20 && byte < 0x7F && byte != '<' && byte != '>' && byte != '"')
+                << c.what << ": " << url;
 
         const std::vector<std::string> fields = split(url.substr(prefix.size()), '&');
         ASSERT_EQ(fields.size(), 2u) << c.what << ": no value may end the body early: " << url;
         ASSERT_TRUE(fields[0].starts_with("subject=") && fields[1].starts_with("body=")) << url;
         EXPECT_EQ(Utils::decodeString(fields[0].substr(8)), "沃恩网客户端bug报告");
         EXPECT_EQ(Utils::decodeString(fields[1].substr(5)),
-                  "很抱歉应用出现故障,感谢您的配合!发送这封邮件可协助我们改善此应用<br>错误详情:<br>" + c.name + "<br>" +
-                      std::string(26, '-') + "<br>" + c.reason + "<br>" + std::string(21, '-') + "<br>" + c.stack)
+                  "很抱歉应用出现故障,感谢您的配合!发送这封邮件可协助我们改善此应用<br>错误详情:<br>" + c.name +
+                      "<br>" + std::string(26, '-') + "<br>" + c.reason + "<br>" + std::string(21, '-') + "<br>" +
+                      c.stack)
             << c.what;
-        EXPECT_TRUE(vorntest::readFile(reportFile(app)).starts_with(kHeading)) << c.what << ": the report is written too";
+        EXPECT_TRUE(vorntest::readFile(reportFile(app)).starts_with(kHeading))
+            << c.what << ": the report is written too";
     }
 }
 

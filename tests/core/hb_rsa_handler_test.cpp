@@ -62,7 +62,8 @@ TEST(HBRSAHandler, TextImportsAnswerAndKeepOrDropTheKeyOfTheirKind) {
     const Case cases[] = {
         {"private key", 1, pairA().privateBase64, true, true, true},
         {"public key", 0, pairA().publicBase64, true, true, true},
-        {"private key in lines of 64 with CR LF", 1, withLineBreaks(pairA().privateBase64, 64, "\r\n"), true, true, true},
+        {"private key in lines of 64 with CR LF", 1, withLineBreaks(pairA().privateBase64, 64, "\r\n"), true, true,
+         true},
         {"public key in lines of 10 with LF", 0, withLineBreaks(pairA().publicBase64, 10, "\n"), true, true, true},
         {"private text filling its last line", 1, privateFills.privateBase64, true, true, true},
         {"public text filling its last line", 0, publicFills.publicBase64, true, true, true},
@@ -163,7 +164,8 @@ TEST(HBRSAHandler, EncryptionRoundTripsInLinesOf64AndRefusesTooLongTexts) {
     EXPECT_EQ(loaded.handler.decryptWithPrivatecKey(*cipher), "guestPass1");
 
     // One byte per UTF-16 unit, its low byte: U+4E2D becomes 0x2D.
-    EXPECT_EQ(loaded.handler.decryptWithPrivatecKey(loaded.handler.encryptWithPublicKey("a\xe4\xb8\xad").value()), "a-");
+    EXPECT_EQ(loaded.handler.decryptWithPrivatecKey(loaded.handler.encryptWithPublicKey("a\xe4\xb8\xad").value()),
+              "a-");
     EXPECT_TRUE(loaded.handler.encryptWithPublicKey(std::string(117, 'k')));
     EXPECT_EQ(loaded.handler.encryptWithPublicKey(std::string(118, 'k')), std::nullopt);
     HBRSAHandler empty;

@@ -34,8 +34,12 @@ TEST(NumberText, ReadsTheLeadingNumber) {
         {"0x1A", 0, 0},
         {"inf", 0, 0},
         {"nan", 0, 0},
-        {"\xe3\x80\x80" "12", 12, 12},  // an ideographic space is white space too
-        {"\xff" "12", 0, 0},
+        {"\xe3\x80\x80"
+         "12",
+         12, 12},  // an ideographic space is white space too
+        {"\xff"
+         "12",
+         0, 0},
         {"9223372036854775807", std::numeric_limits<long long>::max(), 9223372036854775807.0},
         {"9223372036854775808", std::numeric_limits<long long>::max(), 9223372036854775808.0},
         {"-9223372036854775808", std::numeric_limits<long long>::min(), -9223372036854775808.0},

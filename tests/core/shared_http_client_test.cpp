@@ -95,9 +95,8 @@ TEST_F(SharedHttpClientTest, AnythingButAnAnswerFrom200To299IsAFailure) {
         Fault fault;
     };
     const Case cases[] = {
-        {"200", 200, Fault::None},        {"299", 299, Fault::None},
-        {"302", 302, Fault::None},        {"404", 404, Fault::None},
-        {"500", 200, Fault::ServerError}, {"dropped", 200, Fault::DropConnection},
+        {"200", 200, Fault::None}, {"299", 299, Fault::None},        {"302", 302, Fault::None},
+        {"404", 404, Fault::None}, {"500", 200, Fault::ServerError}, {"dropped", 200, Fault::DropConnection},
     };
     for (const Case& c : cases) {
         server().handle(kPath, [status = c.status](const maker::RecordedRequest&) { return Reply::text("x", status); });
@@ -130,7 +129,8 @@ TEST_F(SharedHttpClientTest, OneClientPerLaunchWhicheverThreadAsksFirst) {
 
     SharedHttpClient& client = SharedHttpClient::sharedClient();
     EXPECT_EQ(client.baseUrl(), AppSettings::Get().SharedClientBaseUrl);
-    EXPECT_THAT(client.defaultHeaders(), ElementsAre(std::pair<std::string, std::string>("Accept", "application/json")));
+    EXPECT_THAT(client.defaultHeaders(),
+                ElementsAre(std::pair<std::string, std::string>("Accept", "application/json")));
 }
 
 TEST(SharedHttpClientBase, AnAddressWithASchemeIgnoresTheBaseOthersResolveAgainstIt) {

@@ -56,7 +56,7 @@ TEST(Utf16, CutsOnlyBetweenCharacters) {
 
 // The system's length limits and the platform's text fields must count alike, broken bytes included.
 TEST(Utf16, CountsLikeThePlatformTextRanges) {
-    const std::string texts[] = {"a😀b",     "你好",     "\xff\xfe", "a\xe4\xbd", "\xe4\xbd\xe4\xbd\xa0",
+    const std::string texts[] = {"a😀b",      "你好",         "\xff\xfe",         "a\xe4\xbd",   "\xe4\xbd\xe4\xbd\xa0",
                                  "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf0\x9f\x98"};
     for (const std::string& text : texts) {
         EXPECT_EQ(core::utf16Length(text), platform::utf16::length(text)) << text;

@@ -46,7 +46,8 @@ TEST(UtilsToast, StandsWhereItsTypeSaysCentredAcrossTheScreen) {
         Utils::showMessage(message, 2, c.type);
         auto boxes = toasts(stage.window());
         ASSERT_EQ(boxes.size(), 1u) << "type " << c.type;
-        EXPECT_EQ(boxes[0]->frame(), Rect((W - m.width - 40) / 2, c.y, m.width + 40, m.height + 10)) << "type " << c.type;
+        EXPECT_EQ(boxes[0]->frame(), Rect((W - m.width - 40) / 2, c.y, m.width + 40, m.height + 10))
+            << "type " << c.type;
     }
 }
 
@@ -126,7 +127,8 @@ TEST(UtilsHud, OnTheKeyWindowATextDimsAndSquaresIt) {
     struct Case {
         std::optional<std::string> text;
         bool labelled;
-    } cases[] = {{std::nullopt, false}, {"", false}, {"   ", false}, {" \n\t", false}, {"(null)", false}, {"加载中", true}};
+    } cases[] = {{std::nullopt, false}, {"", false},       {"   ", false},
+                 {" \n\t", false},      {"(null)", false}, {"加载中", true}};
     for (const Case& c : cases) {
         vorntest::TestWindow stage;
         auto hud = std::make_shared<Hud>(stage.window());

@@ -46,7 +46,7 @@ TEST(UtilsDates, TimeWithFormaterWritesTheDateInTheDevicesZone) {
         {"CST-8", "1700000000", "yyyy-MM-dd HH:mm:ss", "2023-11-15 06:13:20"},
         {"CST-8", "1700000000999", "yyyy-MM-dd HH:mm:ss", "2023-11-15 06:13:20"},  // milliseconds, cut
         {"UTC0", "10000000000", "yyyy-MM-dd HH:mm:ss", "1970-04-26 17:46:40"},     // 11 characters: milliseconds
-        {"UTC0", "9999999999", "yyyy", "2286"},                                   // 10 characters: seconds
+        {"UTC0", "9999999999", "yyyy", "2286"},                                    // 10 characters: seconds
         {"CST-8", "1700000000", "yyyy年M月d日 EEEE a h:mm", "2023年11月15日 星期三 上午 6:13"},
         {"UTC0", "1700000000", "yy MMM MMMM E a hh 'at' H''", "23 11月 十一月 周二 下午 10 at 22'"},
         {"UTC0", "1700.25", "ss.SSS", "20.250"},
@@ -81,7 +81,7 @@ TEST(UtilsDates, RelativeTimeInMinutesHoursDaysOrTheDate) {
         {ago(864000 - 1), "9天前"},
         {ago(864000), "2023-11-04"},
         {ago(12 * 86400), "2023-11-02"},
-        {ago(7200) + "000", "2小时前"},         // milliseconds
+        {ago(7200) + "000", "2小时前"},           // milliseconds
         {ago(12 * 86400) + "123", "2023-11-02"},  // milliseconds, as a date
         {"", ""},
         {std::nullopt, ""},

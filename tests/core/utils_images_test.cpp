@@ -37,7 +37,8 @@ TEST(UtilsImages, CompressHeightKeepsTheProportions) {
         double target, expected;
     } cases[] = {{{200, 100}, 50, 25}, {{0, 100}, 50, 0}, {{300, 200}, 600, 400}, {{3, 1}, 1, 1.0 / 3}};
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(Utils::getCompressHeigtForWidth(c.size, c.target), c.expected) << c.size.width << "x" << c.size.height;
+        EXPECT_DOUBLE_EQ(Utils::getCompressHeigtForWidth(c.size, c.target), c.expected)
+            << c.size.width << "x" << c.size.height;
 }
 
 TEST(UtilsImages, ImageCompressForWidthRedrawsAtTheTargetWidth) {
@@ -57,7 +58,8 @@ TEST(UtilsImages, ImageCompressForWidthRedrawsAtTheTargetWidth) {
         ASSERT_TRUE(scaled) << c.path;
         EXPECT_EQ(scaled->size(), c.expected) << c.path;
         EXPECT_EQ(scaled->scale(), 1);
-        expectColour(platform::pixelColor(*scaled, static_cast<int>(c.expected.width / 2), static_cast<int>(c.expected.height / 2)),
+        expectColour(platform::pixelColor(*scaled, static_cast<int>(c.expected.width / 2),
+                                          static_cast<int>(c.expected.height / 2)),
                      c.r, c.g, c.b, c.path);
     }
     EXPECT_EQ(Utils::imageCompressForWidth(nullptr, 50), nullptr);
@@ -80,7 +82,8 @@ TEST(UtilsImages, SetLineDashDrawsAGreyDashedLineAlongTheTop) {
     for (int x = 0; x < 12; ++x) expectColour(platform::pixelColor(*bare.image(), x, 0), 188, 188, 190, "line");
     // Dashes of one point with one point between: round caps reach into the gaps, but cover less.
     for (int x = 2; x < 10; x += 2)
-        EXPECT_GT(platform::pixelColor(*bare.image(), x, 0)->alpha, platform::pixelColor(*bare.image(), x + 1, 0)->alpha + 0.05)
+        EXPECT_GT(platform::pixelColor(*bare.image(), x, 0)->alpha,
+                  platform::pixelColor(*bare.image(), x + 1, 0)->alpha + 0.05)
             << "column " << x;
 
     // A frame without area has nothing to draw on: the view keeps its image.
@@ -103,7 +106,8 @@ protected:
     }
     // Serves `bytes` at `path`, cut to the asked range by the HTTP library as the image files are.
     void serve(const std::string& path, std::string bytes) {
-        server().handle(path, [bytes = std::move(bytes)](const maker::RecordedRequest&) { return maker::Reply::text(bytes); });
+        server().handle(
+            path, [bytes = std::move(bytes)](const maker::RecordedRequest&) { return maker::Reply::text(bytes); });
     }
 };
 
@@ -120,8 +124,16 @@ TEST_F(UtilsImageProbes, ReadTheSizeFromTheHeaderBytesOfEachFormat) {
         {"PNG", Utils::downloadPNGImageSizeWithRequest, "/images/picture.png", "bytes=16-23", {300, 200}},
         {"GIF", Utils::downloadGIFImageSizeWithRequest, "/images/picture.gif", "bytes=6-9", {300, 200}},
         {"JPEG, two tables", Utils::downloadJPGImageSizeWithRequest, "/images/photo.jpg", "bytes=0-209", {300, 200}},
-        {"JPEG, one table, 196 bytes", Utils::downloadJPGImageSizeWithRequest, "/images/gray.jpg", "bytes=0-209", {120, 80}},
-        {"JPEG, one table, 210 bytes", Utils::downloadJPGImageSizeWithRequest, "/long-gray.jpg", "bytes=0-209", {120, 80}},
+        {"JPEG, one table, 196 bytes",
+         Utils::downloadJPGImageSizeWithRequest,
+         "/images/gray.jpg",
+         "bytes=0-209",
+         {120, 80}},
+        {"JPEG, one table, 210 bytes",
+         Utils::downloadJPGImageSizeWithRequest,
+         "/long-gray.jpg",
+         "bytes=0-209",
+         {120, 80}},
     };
     serve("/long-gray.jpg", maker::sampleImage("/images/gray.jpg").bytes + std::string(100, '\0'));
     for (const auto& c : cases) {
@@ -177,12 +189,8 @@ TEST_F(UtilsImageProbes, DownloadImageSizeDecodesTheWholeFile) {
         std::string url;
         Size expected;
     } cases[] = {
-        {url("/images/picture.png"), {300, 200}},
-        {url("/images/photo.jpg"), {300, 200}},
-        {url("/page.html"), {0, 0}},
-        {url("/images/none.png"), {0, 0}},
-        {"file:///etc/passwd", {0, 0}},
-        {"not a url", {0, 0}},
+        {url("/images/picture.png"), {300, 200}}, {url("/images/photo.jpg"), {300, 200}}, {url("/page.html"), {0, 0}},
+        {url("/images/none.png"), {0, 0}},        {"file:///etc/passwd", {0, 0}},         {"not a url", {0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(Utils::downloadImageSizeWithURL(c.url), c.expected) << c.url;
     EXPECT_TRUE(server().requestsTo("/images/picture.png").at(0).header("Range") == std::nullopt);
@@ -227,7 +235,7 @@ TEST_F(UtilsPictures, SaveWithoutAPathWritesTheNamedFileIntoTheBundleOnly) {
     const struct {
         const char* name;
         bool saved;
-    } cases[] = {{"saved.png", true}, {"二维码.png", true},  {"..", false},    {".", false},
+    } cases[] = {{"saved.png", true}, {"二维码.png", true},     {"..", false},        {".", false},
                  {"", false},         {"../escape.png", false}, {"sub/x.png", false}, {"/tmp/x.png", false}};
     for (const auto& c : cases) {
         Utils::savePicturefromimage(image, std::nullopt, c.name);
@@ -241,7 +249,8 @@ TEST_F(UtilsPictures, SaveWithoutAPathWritesTheNamedFileIntoTheBundleOnly) {
 
 TEST_F(UtilsPictures, NothingIsWrittenWithoutAnImageOrADirectory) {
     Utils::savePicturefromimage(nullptr, (dir.path() / "none.png").string(), "x");
-    Utils::savePicturefromimage(std::make_shared<platform::Image>("no pixels", Size{10, 10}), (dir.path() / "none.png").string(), "x");
+    Utils::savePicturefromimage(std::make_shared<platform::Image>("no pixels", Size{10, 10}),
+                                (dir.path() / "none.png").string(), "x");
     Utils::savePicturefromimage(sample("/images/picture.png"), (dir.path() / "missing" / "x.png").string(), "x");
     Utils::savePicturefromurl(url("/images/none.png"), (dir.path() / "404.png").string(), "x");
     Utils::savePicturefromurl(url("/images/picture.gif"), (dir.path() / "gif.png").string(), "x");
@@ -259,8 +268,8 @@ TEST_F(UtilsPictures, SaveFromUrlDownloadsAndSaves) {
 
 TEST_F(UtilsPictures, LoadingGivesNoneForWhatIsNoImage) {
     vorntest::writeFile(dir.path() / "text.png", "not an image");
-    for (const std::string& path : {(dir.path() / "missing.png").string(), (dir.path() / "text.png").string(), dir.path().string(),
-                                   std::string()})
+    for (const std::string& path : {(dir.path() / "missing.png").string(), (dir.path() / "text.png").string(),
+                                    dir.path().string(), std::string()})
         EXPECT_EQ(Utils::getImagefrompath(path), nullptr) << path;
 }
 

@@ -19,9 +19,7 @@ TEST(ToJSONData, WritesPrettyUtf8Json) {
     EXPECT_EQ(Utils::toArrayOrNSDictionary(text), order);
 }
 
-TEST(ToJSONData, RefusesTextsThatAreNotUtf8) {
-    EXPECT_EQ(Utils::toJSONData(json{{"name", "a\xff"}}), "");
-}
+TEST(ToJSONData, RefusesTextsThatAreNotUtf8) { EXPECT_EQ(Utils::toJSONData(json{{"name", "a\xff"}}), ""); }
 
 TEST(ToArrayOrNSDictionary, ReadsValuesAndFragments) {
     const std::pair<std::optional<std::string>, std::optional<json>> cases[] = {

@@ -30,9 +30,7 @@ TEST(UrlEncodedString, EncodesEverythingButUnreservedCharacters) {
     }
 }
 
-TEST(UrlEncodedString, AbsentValueBecomesTheNullText) {
-    EXPECT_EQ(Utils::urlEncodedString(std::nullopt), "(null)");
-}
+TEST(UrlEncodedString, AbsentValueBecomesTheNullText) { EXPECT_EQ(Utils::urlEncodedString(std::nullopt), "(null)"); }
 
 TEST(DecodeString, DecodesEscapesAndRefusesBrokenUtf8) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
@@ -41,10 +39,10 @@ TEST(DecodeString, DecodesEscapesAndRefusesBrokenUtf8) {
         {"a+b", "a+b"},
         {"%2B%2b", "++"},
         {"%FF", std::nullopt},
-        {"%E4%BD", std::nullopt},       // a cut-off character
-        {"%C0%AF", std::nullopt},       // an overlong "/"
-        {"%ED%A0%80", std::nullopt},    // an encoded surrogate
-        {"100%", "100%"},               // a stray "%" stays
+        {"%E4%BD", std::nullopt},     // a cut-off character
+        {"%C0%AF", std::nullopt},     // an overlong "/"
+        {"%ED%A0%80", std::nullopt},  // an encoded surrogate
+        {"100%", "100%"},             // a stray "%" stays
         {"%4", "%4"},
         {"%zz%41", "%zzA"},
         {"%%41", "%A"},
@@ -91,8 +89,7 @@ TEST(Hidestr, MasksTheGivenRange) {
         {"12345", INT64_MAX, INT64_MIN, "12345"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Utils::hidestr(c.text, c.start, c.len), c.masked)
-            << c.text << " " << c.start << " " << c.len;
+        EXPECT_EQ(Utils::hidestr(c.text, c.start, c.len), c.masked) << c.text << " " << c.start << " " << c.len;
     }
 }
 

@@ -118,8 +118,8 @@ const ValidatorCase kIdentityCard[] = {
 INSTANTIATE_TEST_SUITE_P(IdentityCard, ValidatorTable, testing::ValuesIn(kIdentityCard));
 
 TEST(Validators, AbsentAndVeryLongTextsAreRefused) {
-    const Validator all[] = {Utils::isValidateEmail,    Utils::isValidateMobile,   Utils::isValidateQQ,
-                             Utils::isValidateUserName, Utils::isValidatePassword, Utils::isValidateNickname,
+    const Validator all[] = {Utils::isValidateEmail,       Utils::isValidateMobile,   Utils::isValidateQQ,
+                             Utils::isValidateUserName,    Utils::isValidatePassword, Utils::isValidateNickname,
                              Utils::isValidateIdentityCard};
     const std::string longDigits(1 << 20, '7');
     for (const Validator validate : all) {

@@ -33,7 +33,8 @@ TEST(UtilsViewFactories, MakeViewsWithTheGivenProperties) {
     EXPECT_EQ(label->textAlignment(), platform::TextAlignment::Center);
     EXPECT_EQ(Utils::labelWithFrame({}, std::nullopt, {}, grey, red, platform::TextAlignment::Left)->text(), "");
 
-    for (const auto type : {platform::ButtonType::Custom, platform::ButtonType::System, platform::ButtonType::ContactAdd}) {
+    for (const auto type :
+         {platform::ButtonType::Custom, platform::ButtonType::System, platform::ButtonType::ContactAdd}) {
         const auto button = Utils::createBtnWithType(type, Rect(0, 10, 80, 30), red);
         EXPECT_EQ(button->buttonType(), type);
         EXPECT_EQ(button->frame(), Rect(0, 10, 80, 30));

@@ -110,8 +110,8 @@ TEST(VornCountDownButton, AStartWhileCountingReplacesTheRunningCountdown) {
 
     s.button->startWithSecond(5);
     EXPECT_EQ(s.timers(), 1u) << "only one timer ticks";
-    EXPECT_EQ(s.titlesOver(5), (std::vector<std::string>{"4秒后再获取", "3秒后再获取", "2秒后再获取", "1秒后再获取",
-                                                         "重新获取"}));
+    EXPECT_EQ(s.titlesOver(5),
+              (std::vector<std::string>{"4秒后再获取", "3秒后再获取", "2秒后再获取", "1秒后再获取", "重新获取"}));
     EXPECT_EQ(s.finishes, (std::vector<std::int32_t>{5}));
     EXPECT_EQ(s.button->second(), 5);
 
@@ -174,11 +174,15 @@ TEST(VornCountDownButton, TapsRunTheHandlerStoredAtTheTimeOfTheTapOnce) {
     std::vector<std::string> calls;
     s.button->setTag(42);
     // The owner's own action comes first and installs a new handler during the first tap.
-    s.button->addTarget(&calls, "own:", [&](platform::Control&) {
-        calls.push_back("own");
-        if (calls.size() == 1)
-            s.button->addToucheHandler([&](VornCountDownButton&, long tag) { calls.push_back("second " + std::to_string(tag)); });
-    }, platform::ControlEvent::TouchUpInside);
+    s.button->addTarget(
+        &calls, "own:",
+        [&](platform::Control&) {
+            calls.push_back("own");
+            if (calls.size() == 1)
+                s.button->addToucheHandler(
+                    [&](VornCountDownButton&, long tag) { calls.push_back("second " + std::to_string(tag)); });
+        },
+        platform::ControlEvent::TouchUpInside);
     s.button->addToucheHandler([&](VornCountDownButton&, long) { calls.push_back("first"); });
     EXPECT_EQ(s.button->actionCount(platform::ControlEvent::TouchUpInside), 2u);
 

@@ -11,12 +11,12 @@
 
 #include "app/vorn_tarnu_app_delegate.h"
 #include "core/app_settings.h"
-#include "maker/stand_in_server.h"
-#include "platform/gtk/session/desktop_session.h"
 #include "desktop_stage.h"
-#include "platform/gtk/web/gtk_web_view.h"
+#include "maker/stand_in_server.h"
 #include "platform/gtk/render/view_geometry.h"
 #include "platform/gtk/render/window_snapshot.h"
+#include "platform/gtk/session/desktop_session.h"
+#include "platform/gtk/web/gtk_web_view.h"
 #include "png_pixels.h"
 #include "shell/tarnu_vc.h"
 #include "support/stand_in.h"
@@ -43,8 +43,11 @@ inline std::vector<std::string> cookiePairs(const std::string& text) {
 }
 
 // The login a player's earlier run stored.
-inline const nlohmann::json kStoredLogin = {{"sns_uid", "1001"}, {"sns_user", "player01"}, {"sns_auth", "a+b/c="},
-                                            {"sns_syninfo", "s1"}, {"cookie", "1"}};
+inline const nlohmann::json kStoredLogin = {{"sns_uid", "1001"},
+                                            {"sns_user", "player01"},
+                                            {"sns_auth", "a+b/c="},
+                                            {"sns_syninfo", "s1"},
+                                            {"cookie", "1"}};
 
 class ClientTest : public SessionStage {
 protected:
@@ -75,9 +78,7 @@ protected:
     }
 
     platform::LaunchContext& context() { return session->context(); }
-    tarnuVc& tarnu() {
-        return *dynamic_cast<VornTarnuAppDelegate&>(*context().application().delegate()).tarnu();
-    }
+    tarnuVc& tarnu() { return *dynamic_cast<VornTarnuAppDelegate&>(*context().application().delegate()).tarnu(); }
 
     // The page's reports of one kind, oldest first: each {"event": ..., "value": ...}.
     std::vector<nlohmann::json> reports(const std::string& event) const {

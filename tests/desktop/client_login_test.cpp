@@ -31,8 +31,7 @@ TEST_F(LoginScreensTest, TypedNameAndPasswordLogInAndThePageShowsTheNewCookies) 
     ASSERT_FALSE(uid.empty());
     EXPECT_NE(pageRequests[1].header("Cookie").value_or("").find("sns_uid=" + uid + ";"), std::string::npos);
     const std::set<std::string> expected = {
-        "sns_uid=" + uid,
-        "sns_user=player1",
+        "sns_uid=" + uid, "sns_user=player1",
         "sns_auth=" + Utils::urlEncodedString(context().userDefaults().string("sns_auth").value_or("")),
         "sns_syninfo=" + Utils::urlEncodedString(context().userDefaults().string("sns_syninfo").value_or("")),
         "sns_nickname=player1"};
@@ -70,8 +69,8 @@ TEST_F(LoginScreensTest, ClickingIntoTheSecondFieldLeavesThePanelWhereItWas) {
     ASSERT_TRUE(typeInto(*tarnu().txt_Name, "player1"));
     ASSERT_TRUE(clickThrough(*tarnu().txt_Pwd));
     EXPECT_EQ(session->renderer().fieldEditor().field(), tarnu().txt_Pwd.get());
-    for (const auto& moved : {tarnu().vnLoginView, tarnu().fastRegView, tarnu().otherLoginMainView,
-                              tarnu().mobileRegView}) {
+    for (const auto& moved :
+         {tarnu().vnLoginView, tarnu().fastRegView, tarnu().otherLoginMainView, tarnu().mobileRegView}) {
         EXPECT_EQ(moved->frame(), panel);
         EXPECT_EQ(moved->presentationFrame(), panel) << "no animation either";
     }

@@ -13,7 +13,6 @@ using namespace desktoptest;
 
 namespace {
 
-
 class ClientPage : public ClientTest {
 protected:
     void startLoggedIn() {

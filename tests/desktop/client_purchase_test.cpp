@@ -12,7 +12,6 @@ using namespace desktoptest;
 
 namespace {
 
-
 class ClientPurchase : public ClientTest {
 protected:
     platform::gtk::SandboxStore& store() {

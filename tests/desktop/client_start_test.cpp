@@ -26,8 +26,12 @@ TEST_F(ClientTest, LoggedOutTheStartScreenLiesOverTheLoadedPage) {
 }
 
 TEST_F(ClientTest, LoggedInThePageGetsTheStoredLoginAndTheClientsUserAgent) {
-    storeFromEarlierLaunch({{"sns_uid", "1001"}, {"sns_user", "player01"}, {"sns_auth", "ZmFrZQ"},
-                            {"sns_syninfo", "s1"}, {"sns_nickname", "nick"}, {"cookie", "1"}});
+    storeFromEarlierLaunch({{"sns_uid", "1001"},
+                            {"sns_user", "player01"},
+                            {"sns_auth", "ZmFrZQ"},
+                            {"sns_syninfo", "s1"},
+                            {"sns_nickname", "nick"},
+                            {"cookie", "1"}});
     start();
     ASSERT_TRUE(waitForReports("load"));
 

@@ -27,13 +27,15 @@ protected:
         std::string paths;
         auto all = server().requests();
         for (std::size_t i = all.size() > 30 ? all.size() - 30 : 0; i < all.size(); ++i) paths += all[i].path + " ";
-        return paths + "| intruder loads " + std::to_string(server().requestsTo(kIntruderPath).size()) + ", game loads " +
-               std::to_string(server().requestsTo(kGamePagePath).size()) + ", load reports " +
+        return paths + "| intruder loads " + std::to_string(server().requestsTo(kIntruderPath).size()) +
+               ", game loads " + std::to_string(server().requestsTo(kGamePagePath).size()) + ", load reports " +
                std::to_string(reports("load").size()) + " | shown: " + tarnu().gameWebView->url();
     }
 
     // Lets the client handle whatever is still on its way.
-    void settle() { (void)waitFor([] { return false; }, 0.5); }
+    void settle() {
+        (void)waitFor([] { return false; }, 0.5);
+    }
 
     ::testing::AssertionResult loginUntouched() {
         if (context().userDefaults().string("sns_auth") != "a+b/c=" || context().userDefaults().string("cookie") != "1")
@@ -41,7 +43,8 @@ protected:
         if (tarnu().loginMainView && tarnu().loginMainView->isVisible())
             return ::testing::AssertionFailure() << "the login screens came up";
         if (!server().requestsTo("/hostile/stolen").empty())
-            return ::testing::AssertionFailure() << "a foreign page got an answer: " << server().requestsTo("/hostile/stolen")[0].body;
+            return ::testing::AssertionFailure()
+                   << "a foreign page got an answer: " << server().requestsTo("/hostile/stolen")[0].body;
         if (!server().requestsTo(maker::kProductLookupPath).empty())
             return ::testing::AssertionFailure() << "a purchase started";
         return ::testing::AssertionSuccess();
@@ -59,9 +62,11 @@ TEST_F(ClientTrust, AForeignPagePostingWhileItGoesToTheGamePageGetsNothing) {
         // A script run just as the page reported its load is now and then lost by the engine: it is
         // sent again until the foreign page is asked for.
         const auto leave = [&] {
-            runInPage("location.href = '" + intruder + "';"
+            runInPage("location.href = '" + intruder +
+                      "';"
                       "for (var i = 0; i < 20; i++) window.webkit.messageHandlers.ios_getCookie.postMessage(null);");
-            return waitFor([&] { return server().requestsTo(kIntruderPath).size() > static_cast<std::size_t>(round); }, 3);
+            return waitFor([&] { return server().requestsTo(kIntruderPath).size() > static_cast<std::size_t>(round); },
+                           3);
         };
         ASSERT_TRUE(leave() || leave() || leave()) << "round " << round;
         ASSERT_TRUE(waitForReports("load", round + 2)) << "round " << round << " " << lastRequests();
@@ -82,7 +87,8 @@ TEST_F(ClientTrust, APageOnAnotherPortOfTheMakersHostsGetsNothing) {
     startLoggedIn();
     for (int round = 0; round < 3; ++round) {
         runInPage("location.href = 'http://www.vorn.localhost:8081" + std::string(kIntruderPath) + "';");
-        ASSERT_TRUE(waitFor([&] { return server().requestsTo("/hostile/posted").size() > static_cast<std::size_t>(round); }));
+        ASSERT_TRUE(
+            waitFor([&] { return server().requestsTo("/hostile/posted").size() > static_cast<std::size_t>(round); }));
         EXPECT_EQ(server().requestsTo("/hostile/posted").back().body, "4") << "every message was posted";
         settle();
         EXPECT_TRUE(loginUntouched()) << "round " << round;
@@ -93,8 +99,9 @@ TEST_F(ClientTrust, APageOnAnotherPortOfTheMakersHostsGetsNothing) {
 
 TEST_F(ClientTrust, AnAdFramesLogoutAddressLeavesThePlayerLoggedInButTheGamesOwnLinkLogsOut) {
     startLoggedIn();
-    runInPage("for (var i = 0; i < 3; i++) { var f = document.createElement('iframe');"
-              "f.src = 'http://ads.example/ads/banner.html'; document.body.appendChild(f); }");
+    runInPage(
+        "for (var i = 0; i < 3; i++) { var f = document.createElement('iframe');"
+        "f.src = 'http://ads.example/ads/banner.html'; document.body.appendChild(f); }");
     ASSERT_TRUE(waitFor([&] { return server().requestsTo("/ads/Public/logout").size() == 3; }));
     settle();
     EXPECT_TRUE(loginUntouched());

@@ -125,7 +125,9 @@ public:
             --pending_;
         });
     }
-    void settle() override { loop_.runUntil([this] { return pending_ == 0; }, 30); }
+    void settle() override {
+        loop_.runUntil([this] { return pending_ == 0; }, 30);
+    }
 
 private:
     GlibRunLoop loop_;

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/session/gtk_platform.h"
 #include "platform/gtk/render/gtk_window_host.h"
+#include "platform/gtk/session/gtk_platform.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 

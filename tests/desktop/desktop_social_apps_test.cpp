@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "platform/gtk/session/desktop_session.h"
 #include "desktop_stage.h"
+#include "platform/gtk/session/desktop_session.h"
 #include "social_dialog_press.h"
 #include "support/opened_urls.h"
 
@@ -54,8 +54,9 @@ TEST_F(SocialAppDialogs, RequestsWaitTheirTurnAndEachAnswerReturnsToTheApplicati
     ASSERT_TRUE(press("grant"));
 
     ASSERT_NE(apps().openDialog(), nullptr) << "the next request shows once the first is answered";
-    EXPECT_EQ(dialog().texts(), (std::vector<std::string>{"share to moments", "title: <b>Title</b>", "description: Desc",
-                                                          "link: http://www.vorn.localhost/?a=1&b=2"}))
+    EXPECT_EQ(dialog().texts(),
+              (std::vector<std::string>{"share to moments", "title: <b>Title</b>", "description: Desc",
+                                        "link: http://www.vorn.localhost/?a=1&b=2"}))
         << "shown as plain text";
     ASSERT_TRUE(press("send"));
 
@@ -66,12 +67,11 @@ TEST_F(SocialAppDialogs, RequestsWaitTheirTurnAndEachAnswerReturnsToTheApplicati
     EXPECT_EQ(apps().openDialog(), nullptr);
 
     ASSERT_TRUE(launch.runLoop().runUntil([&] { return opened->urls.size() >= 3; }, 30));
-    EXPECT_EQ(opened->urls,
-              (std::vector<std::string>{
-                  launch.weChat().responseUrl(platform::WeChatAuthResponse{0, "desktop-code-1", "s1"}),
-                  launch.weChat().responseUrl(platform::WeChatSendMessageResponse{0}),
-                  launch.qq().shareResponseUrl({platform::kQqResponseSendMessage, "-4", std::nullopt}),
-              }));
+    EXPECT_EQ(opened->urls, (std::vector<std::string>{
+                                launch.weChat().responseUrl(platform::WeChatAuthResponse{0, "desktop-code-1", "s1"}),
+                                launch.weChat().responseUrl(platform::WeChatSendMessageResponse{0}),
+                                launch.qq().shareResponseUrl({platform::kQqResponseSendMessage, "-4", std::nullopt}),
+                            }));
 
     // A launch that ends with a dialog open takes the dialog along.
     ASSERT_TRUE(qqLogin->authorize({"get_user_info"}, false));

@@ -40,10 +40,10 @@ TEST(DesktopUrlOpener, OnlyListedSchemesLeaveAndTheApplicationsOwnComeBackThroug
         {"file:///etc/passwd", false},
         {"data:text/html,<b>x</b>", false},
         {"about:blank", false},
-        {"https://www.vorn.localhost/", false},     // not another app's
-        {"weixin://dl/business", false},            // no desktop program stands in for WeChat itself
+        {"https://www.vorn.localhost/", false},  // not another app's
+        {"weixin://dl/business", false},         // no desktop program stands in for WeChat itself
         {"wx0123456789abcdef://oauth?errCode=0&code=abc&state=s", true},
-        {"WB123456789://response?x=1", true},       // schemes compare without case
+        {"WB123456789://response?x=1", true},  // schemes compare without case
     };
     for (const Case& c : cases) EXPECT_EQ(open(c.url), c.opened) << c.url;
 

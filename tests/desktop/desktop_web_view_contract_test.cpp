@@ -35,9 +35,10 @@ public:
     platform::RunLoop& loop() override { return loop_; }
     std::string pageUrl(const std::string& path) override {
         server_.handle(path, [](const maker::RecordedRequest&) {
-            return maker::Reply::html("<!doctype html><html><head><meta charset='utf-8'><title>game</title></head>"
-                                      "<body><script>function post(b){window.webkit.messageHandlers.probe."
-                                      "postMessage(b);}</script></body></html>");
+            return maker::Reply::html(
+                "<!doctype html><html><head><meta charset='utf-8'><title>game</title></head>"
+                "<body><script>function post(b){window.webkit.messageHandlers.probe."
+                "postMessage(b);}</script></body></html>");
         });
         return pageOrigin() + path;
     }
@@ -50,7 +51,9 @@ public:
         view_->evaluateJavaScript("post({settled: " + std::to_string(round) + "});");
         loop_.runUntil([&] { return settled_ == round; }, kEngineWait);
     }
-    void pageNavigates(const std::string& url) override { view_->evaluateJavaScript("location.href = " + scriptLiteral(url) + ";"); }
+    void pageNavigates(const std::string& url) override {
+        view_->evaluateJavaScript("location.href = " + scriptLiteral(url) + ";");
+    }
 
     void pageOpensDialogs(const std::vector<PageDialog>& dialogs) override {
         std::string calls;
@@ -80,8 +83,10 @@ private:
         if (message.body.contains("settled")) settled_ = message.body["settled"];
     }
 
-    maker::StandInServer server_{{.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY}, .standardEndpoints = false}};
-    std::string unreachable_ = "http://www.vorn.localhost:" + std::to_string(vorntest::closedPort()) + "/unreachable.html";
+    maker::StandInServer server_{
+        {.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY}, .standardEndpoints = false}};
+    std::string unreachable_ =
+        "http://www.vorn.localhost:" + std::to_string(vorntest::closedPort()) + "/unreachable.html";
     platform::gtk::GlibRunLoop loop_;
     std::shared_ptr<platform::gtk::GtkWebView> view_;
     std::optional<nlohmann::json> results_;

@@ -6,11 +6,11 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/views/keyboard.h"
+#include "platform/base/utf16.h"
 #include "platform/launch/launch_context.h"
+#include "platform/views/keyboard.h"
 #include "platform/views/tap_gesture.h"
 #include "platform/views/text_field.h"
-#include "platform/base/utf16.h"
 #include "renderer_fixture.h"
 
 using namespace desktoptest;

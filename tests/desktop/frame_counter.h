@@ -8,7 +8,8 @@ namespace desktoptest {
 
 class FrameCounter {
 public:
-    explicit FrameCounter(GtkWidget* widget) : clock_(GDK_FRAME_CLOCK(g_object_ref(gtk_widget_get_frame_clock(widget)))) {
+    explicit FrameCounter(GtkWidget* widget)
+        : clock_(GDK_FRAME_CLOCK(g_object_ref(gtk_widget_get_frame_clock(widget)))) {
         handler_ = g_signal_connect_swapped(clock_, "after-paint",
                                             G_CALLBACK(+[](std::uint64_t* frames) { ++*frames; }), &frames_);
     }

@@ -22,7 +22,8 @@ void addTask(GMainContext* context, int priority, std::function<void()> run, uns
             (*static_cast<std::function<void()>*>(data))();
             return G_SOURCE_REMOVE;
         },
-        new std::function<void()>(std::move(run)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        new std::function<void()>(std::move(run)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
     g_source_attach(source, context);
     g_source_unref(source);
 }
@@ -53,7 +54,8 @@ TEST_F(LoopTurnWatchTest, ComesOnceAfterABurstOfWorkAndLeavesAnIdleLoopAsleep) {
     // A timer 200 ms away: the loop sleeps until it fires, then the watch follows it once.
     ran.clear();
     bool fired = false;
-    addTask(context, G_PRIORITY_DEFAULT, [&fired] { fired = true; }, 200);
+    addTask(
+        context, G_PRIORITY_DEFAULT, [&fired] { fired = true; }, 200);
     int turns = 0;
     while (!fired) {
         g_main_context_iteration(context, TRUE);

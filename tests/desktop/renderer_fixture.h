@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/session/desktop_session.h"
 #include "desktop_stage.h"
+#include "platform/gtk/session/desktop_session.h"
 #include "platform/views/view_controller.h"
 #include "platform/views/window.h"
 #include "png_pixels.h"

@@ -4,10 +4,10 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/web/gtk_web_view.h"
 #include "platform/views/button.h"
 #include "platform/views/image_view.h"
 #include "platform/views/tap_gesture.h"
-#include "platform/gtk/web/gtk_web_view.h"
 #include "renderer_fixture.h"
 
 using namespace desktoptest;
@@ -26,8 +26,8 @@ protected:
         root().addSubview(webView);
         button = std::make_shared<platform::Button>(Rect(10, 100, 100, 40));
         button->setBackgroundColor(Color::rgb255(0, 0, 255));
-        button->addTarget(this, "pressed", [this](platform::Control&) { ++buttonTaps; },
-                          platform::ControlEvent::TouchUpInside);
+        button->addTarget(
+            this, "pressed", [this](platform::Control&) { ++buttonTaps; }, platform::ControlEvent::TouchUpInside);
         root().addSubview(button);
         cover = std::make_shared<platform::ImageView>(Rect(0, 300, 375, 100));  // takes no touches
         root().addSubview(cover);

@@ -88,8 +88,8 @@ TEST_F(RendererTest, ViewsAreComposedAsOnThePhone) {
     };
     for (const auto& probe : probes) {
         const Pixel seen = picture.at(probe.x, probe.y);
-        EXPECT_TRUE(seen.near(probe.expected)) << probe.what << " at (" << probe.x << "," << probe.y << "): "
-                                               << seen.red << "," << seen.green << "," << seen.blue;
+        EXPECT_TRUE(seen.near(probe.expected)) << probe.what << " at (" << probe.x << "," << probe.y
+                                               << "): " << seen.red << "," << seen.green << "," << seen.blue;
     }
 }
 

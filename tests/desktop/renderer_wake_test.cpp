@@ -19,7 +19,9 @@ protected:
     RendererWake() { frames = std::make_unique<FrameCounter>(session->window().window()); }
 
     // Runs the loop for `seconds` with nothing to stop it early.
-    void idle(double seconds) { waitFor([] { return false; }, seconds); }
+    void idle(double seconds) {
+        waitFor([] { return false; }, seconds);
+    }
     // Runs `change` as a task of the main loop, the way the client's code changes the tree.
     void onLoop(std::function<void()> change) { session->context().runLoop().post(std::move(change)); }
 
@@ -42,7 +44,8 @@ TEST_F(RendererWake, AStillTreeAsksForNoFrameAndAChangeMadeOnTheLoopShows) {
     EXPECT_FALSE(renderer().followsFrameClock());
 
     onLoop([&] { label->setText("沃恩中文字沃恩"); });
-    ASSERT_TRUE(waitFor([&] { return renderer().paintCount() > paints; }, 5)) << "the new text never reached the screen";
+    ASSERT_TRUE(waitFor([&] { return renderer().paintCount() > paints; }, 5))
+        << "the new text never reached the screen";
     EXPECT_EQ(renderer().frameRequests(), requests + 1) << "one change, one frame";
     EXPECT_FALSE(renderer().followsFrameClock()) << "a change that does not move needs no frame clock";
     EXPECT_GT(picture().darkPixels(100, 100, 200, 60), 300) << "the longer text shows";
@@ -58,11 +61,13 @@ TEST_F(RendererWake, AnAnimationFollowsTheFrameClockUntilItEnds) {
     const auto paints = renderer().paintCount();
     bool finished = false;
     onLoop([&] {
-        platform::animateViews(0.6, [&] { box->setFrame(Rect(300, 100, 50, 50)); }, [&](bool) { finished = true; });
+        platform::animateViews(
+            0.6, [&] { box->setFrame(Rect(300, 100, 50, 50)); }, [&](bool) { finished = true; });
     });
     ASSERT_TRUE(waitFor([&] { return renderer().followsFrameClock(); }, 5));
     ASSERT_TRUE(waitFor([&] { return finished; }, 5));
-    ASSERT_TRUE(waitFor([&] { return !renderer().followsFrameClock(); }, 5)) << "the frame clock still runs after the animation";
+    ASSERT_TRUE(waitFor([&] { return !renderer().followsFrameClock(); }, 5))
+        << "the frame clock still runs after the animation";
     EXPECT_GT(renderer().paintCount(), paints + 5) << "the move was shown in steps";
 
     // The frame asked for by the last step may still land; after it, nothing more.

@@ -24,8 +24,9 @@ TEST_F(SamplePage, ShowsTheSmsCodesTheStandInSent) {
     const auto smsId = nlohmann::json::parse(sent.body).at("data").get<std::int64_t>();
     const std::string code = accountServer.sms->codeFor(smsId).value();
 
-    runInPage("refreshSmsCodes().then(function () {"
-              "  report('sms', document.getElementById('smsCodes').textContent); })");
+    runInPage(
+        "refreshSmsCodes().then(function () {"
+        "  report('sms', document.getElementById('smsCodes').textContent); })");
     ASSERT_TRUE(waitForReports("sms"));
     EXPECT_EQ(lastReport("sms"), "13800000000  " + code + "  (sms id " + std::to_string(smsId) + ")");
 }

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "desktop_stage.h"
 #include "platform/gtk/session/desktop_session.h"
 #include "platform/gtk/session/sandbox_store.h"
 #include "support/temp_dir.h"
-#include "desktop_stage.h"
 
 namespace {
 

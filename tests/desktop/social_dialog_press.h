@@ -20,8 +20,8 @@ inline ::testing::AssertionResult pressDialogButton(platform::gtk::DesktopSocial
     if (!button) return ::testing::AssertionFailure() << "the dialog has no button " << title;
     const std::size_t waiting = apps.waitingCount();
     gtk_widget_activate(button);
-    const bool answered = loop.runUntil(
-        [&] { return waiting > 0 ? apps.waitingCount() < waiting : apps.openDialog() == nullptr; }, 30);
+    const bool answered =
+        loop.runUntil([&] { return waiting > 0 ? apps.waitingCount() < waiting : apps.openDialog() == nullptr; }, 30);
     if (!answered) return ::testing::AssertionFailure() << "pressing " << title << " did not answer";
     return ::testing::AssertionSuccess();
 }

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "maker/stand_in_server.h"
 #include "desktop_stage.h"
+#include "maker/stand_in_server.h"
 #include "platform/gtk/session/glib_run_loop.h"
 #include "platform/gtk/session/gtk_platform.h"
 #include "platform/gtk/web/gtk_web_view.h"
@@ -27,8 +27,8 @@ struct MessageLog : platform::ScriptMessageHandler {
 };
 
 struct NavigationLog : platform::NavigationDelegate {
-    std::vector<std::string> events;  // "start", "commit", "finish", "fail", "terminated"
-    std::vector<std::string> actions; // addresses asked about
+    std::vector<std::string> events;   // "start", "commit", "finish", "fail", "terminated"
+    std::vector<std::string> actions;  // addresses asked about
     std::function<platform::NavigationPolicy(const std::string& url)> policy;
 
     void decidePolicyForNavigationAction(platform::WebView&, const platform::NavigationAction& action,
@@ -47,8 +47,9 @@ struct NavigationLog : platform::NavigationDelegate {
 class WebViewTest : public DesktopStage {
 protected:
     // Only the pages a test serves; waits are generous: the engine starts its processes on first use.
-    WebViewTest() : DesktopStage(maker::StandInOptions{.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY},
-                                                       .standardEndpoints = false}) {}
+    WebViewTest()
+        : DesktopStage(maker::StandInOptions{.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY},
+                                             .standardEndpoints = false}) {}
 
     platform::RunLoop& runLoop() override { return loop; }
 
@@ -61,9 +62,11 @@ protected:
     // A page that posts `script`'s outcome to the "probe" handler when it loads.
     void servePage(const std::string& path, const std::string& script) {
         server().handle(path, [script](const maker::RecordedRequest&) {
-            return maker::Reply::html("<!doctype html><html><head><meta charset='utf-8'><title>game</title></head>"
-                                      "<body><script>function post(b){window.webkit.messageHandlers.probe."
-                                      "postMessage(b);}\n" + script + "</script></body></html>");
+            return maker::Reply::html(
+                "<!doctype html><html><head><meta charset='utf-8'><title>game</title></head>"
+                "<body><script>function post(b){window.webkit.messageHandlers.probe."
+                "postMessage(b);}\n" +
+                script + "</script></body></html>");
         });
     }
 

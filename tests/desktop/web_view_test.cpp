@@ -50,7 +50,8 @@ TEST_F(WebViewTest, ScriptMessagesArriveAsJsonFromTheMainFrameAndEvaluatedScript
 
     const auto& first = messages.messages[0];
     EXPECT_EQ(first.name, "probe");
-    EXPECT_EQ(first.body, nlohmann::json::parse(R"({"title":"game","n":1.5,"list":[true,null,"中文"],"nested":{"a":"b"}})"));
+    EXPECT_EQ(first.body,
+              nlohmann::json::parse(R"({"title":"game","n":1.5,"list":[true,null,"中文"],"nested":{"a":"b"}})"));
     EXPECT_TRUE(first.frame.mainFrame);
     EXPECT_EQ(first.frame.origin, origin());
     EXPECT_EQ(first.frame.url, pageUrl("/server/tarnu-1.html"));
@@ -85,8 +86,10 @@ TEST_F(WebViewTest, OnlyTheMainFrameReachesTheMessageHandlers) {
     servePage("/server/tarnu-1.html",
               "window.addEventListener('message', function (e) { post(e.data); });"
               "var f = document.createElement('iframe');"
-              "f.src = 'http://127.0.0.1:" + std::to_string(server().httpPort()) + "/frame.html';"
-              "document.body.appendChild(f);");
+              "f.src = 'http://127.0.0.1:" +
+                  std::to_string(server().httpPort()) +
+                  "/frame.html';"
+                  "document.body.appendChild(f);");
     makeView();
     view->loadRequest({pageUrl("/server/tarnu-1.html"), {}});
     ASSERT_TRUE(waitForMessages(1));

@@ -84,9 +84,11 @@ TEST(AccountLoginFailures, RefusalsAndFailedExchangesChangeNothingStored) {
              });
          },
          Shows::Alert, "账号已冻结"},
-        {"garbled body", [](maker::StandInServer& server, const std::string& path) { server.setFault(path, Fault::GarbledBody); },
+        {"garbled body",
+         [](maker::StandInServer& server, const std::string& path) { server.setFault(path, Fault::GarbledBody); },
          Shows::Alert, std::nullopt},
-        {"HTTP 500", [](maker::StandInServer& server, const std::string& path) { server.setFault(path, Fault::ServerError); },
+        {"HTTP 500",
+         [](maker::StandInServer& server, const std::string& path) { server.setFault(path, Fault::ServerError); },
          Shows::Bar, std::nullopt},
         {"dropped connection",
          [](maker::StandInServer& server, const std::string& path) { server.setFault(path, Fault::DropConnection); },
@@ -100,7 +102,8 @@ TEST(AccountLoginFailures, RefusalsAndFailedExchangesChangeNothingStored) {
              });
          },
          Shows::Bar, std::nullopt},
-        {"endless body", [](maker::StandInServer& server, const std::string& path) { server.setFault(path, Fault::EndlessBody); },
+        {"endless body",
+         [](maker::StandInServer& server, const std::string& path) { server.setFault(path, Fault::EndlessBody); },
          Shows::Bar, std::nullopt},
     };
     for (const Request& request : allRequests()) {
@@ -223,12 +226,9 @@ TEST(AccountLoginFailures, EmptyFieldsAreRefusedBeforeTheNetworkTest) {
         std::optional<std::string> alert;  // nullopt: sent
     };
     const Case cases[] = {
-        {"", "pw", "用户名/手机不能为空"},
-        {std::nullopt, "pw", "用户名/手机不能为空"},
-        {"", "", "用户名/手机不能为空"},
-        {"player1", "", "密码不能为空"},
-        {"player1", std::nullopt, "密码不能为空"},
-        {" ", " ", std::nullopt},  // spaces are text
+        {"", "pw", "用户名/手机不能为空"},         {std::nullopt, "pw", "用户名/手机不能为空"},
+        {"", "", "用户名/手机不能为空"},           {"player1", "", "密码不能为空"},
+        {"player1", std::nullopt, "密码不能为空"}, {" ", " ", std::nullopt},  // spaces are text
     };
     for (const Case& c : cases) {
         AccountStage stage;

@@ -19,7 +19,6 @@ using maker::md5Hex;
 
 namespace {
 
-
 // The query the client must send: the fields in order, values encoded, the signature over the raw
 // values with the key last. `time` is what the request carried.
 std::string expectedQuery(const std::vector<std::pair<std::string, std::string>>& encodedFields) {
@@ -34,7 +33,7 @@ std::string sign(const std::string& source) { return md5Hex(source + AppSettings
 void expectLoggedIn(AccountStage& stage, const std::string& user, const std::string& nickname) {
     platform::UserDefaults& defaults = stage.client().context().userDefaults();
     EXPECT_EQ(defaults.string("cookie"), "1");
-    EXPECT_EQ(defaults.string("sns_user"), user);          // percent-decoded
+    EXPECT_EQ(defaults.string("sns_user"), user);  // percent-decoded
     EXPECT_EQ(defaults.string("sns_nickname"), nickname);
     const std::optional<std::string> auth = defaults.string("sns_auth");
     ASSERT_TRUE(auth);
@@ -48,9 +47,9 @@ void expectLoggedIn(AccountStage& stage, const std::string& user, const std::str
         EXPECT_TRUE(!panel || !panel->isVisible());
     ASSERT_EQ(stage.loadCount(), 2u);
     EXPECT_EQ(stage.client().page().loads().back().url, AppSettings::Get().GamePageUrl);
-    EXPECT_EQ(stage.lastCookieHeader(), "sns_uid=" + *uid + "; sns_user=" + user + "; sns_auth=" +
-                                            Utils::urlEncodedString(*auth) + "; sns_syninfo=" +
-                                            Utils::urlEncodedString(*syninfo) + "; sns_nickname=" + nickname);
+    EXPECT_EQ(stage.lastCookieHeader(),
+              "sns_uid=" + *uid + "; sns_user=" + user + "; sns_auth=" + Utils::urlEncodedString(*auth) +
+                  "; sns_syninfo=" + Utils::urlEncodedString(*syninfo) + "; sns_nickname=" + nickname);
 }
 
 TEST(AccountLoginFlow, AccountLoginSendsTheSignedHashAndLogsIn) {
@@ -73,9 +72,13 @@ TEST(AccountLoginFlow, AccountLoginSendsTheSignedHashAndLogsIn) {
     EXPECT_EQ(sent.body, "");
     const std::string time = sent.queryValue("time").value_or("");
     EXPECT_EQ(time.size(), 13u);
-    EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"}, {"username", "player1"}, {"password", hash},
-                                            {"time", time}, {"sign", sign("1player1" + hash + time)},
-                                            {"gameid", "117"}, {"aid", AppSettings::Get().Aid}}));
+    EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"},
+                                            {"username", "player1"},
+                                            {"password", hash},
+                                            {"time", time},
+                                            {"sign", sign("1player1" + hash + time)},
+                                            {"gameid", "117"},
+                                            {"aid", AppSettings::Get().Aid}}));
     EXPECT_EQ(sent.rawQuery.find("secret"), std::string::npos);
 
     expectLoggedIn(stage, "player1", "player1");
@@ -97,10 +100,8 @@ TEST(AccountLoginFlow, NamesWithQueryCharactersAreSentEncodedAndSignedRaw) {
         std::string encoded;
     };
     const Case cases[] = {
-        {"a&b=c", "a%26b%3Dc"},
-        {"x+y%z", "x%2By%25z"},
-        {"two words", "two%20words"},
-        {"玩家一号", "%E7%8E%A9%E5%AE%B6%E4%B8%80%E5%8F%B7"},
+        {"a&b=c", "a%26b%3Dc"},       {"x+y%z", "x%2By%25z"},
+        {"two words", "two%20words"}, {"玩家一号", "%E7%8E%A9%E5%AE%B6%E4%B8%80%E5%8F%B7"},
         {"(null)", "%28null%29"},
     };
     for (const Case& c : cases) {
@@ -151,8 +152,12 @@ TEST(AccountLoginFlow, RegistrationCreatesTheAccountAndIsALogin) {
     EXPECT_EQ(sent.path, "/Mobileapp/fastRegVorn");
     const std::string hash = md5Hex("abc123");
     const std::string time = sent.queryValue("time").value_or("");
-    EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"}, {"username", "newcomer"}, {"pwd", hash}, {"time", time},
-                                            {"sign", sign("1newcomer" + hash + time)}, {"gameid", "117"},
+    EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"},
+                                            {"username", "newcomer"},
+                                            {"pwd", hash},
+                                            {"time", time},
+                                            {"sign", sign("1newcomer" + hash + time)},
+                                            {"gameid", "117"},
                                             {"aid", AppSettings::Get().Aid}}));
     EXPECT_EQ(stage.accounts().passwordHash("newcomer"), hash);
     expectLoggedIn(stage, "newcomer", "newcomer");
@@ -183,8 +188,12 @@ TEST(AccountLoginFlow, AfterALogoutLogInAgainUsesTheSavedHashAndKeepsTheLoginTyp
     const maker::RecordedRequest sent = stage.accountRequests().at(0);
     EXPECT_EQ(sent.path, "/Mobileapp/historyLogin");
     const std::string time = sent.queryValue("time").value_or("");
-    EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"}, {"username", "guest%207"}, {"pwd", hash}, {"time", time},
-                                            {"sign", sign("1guest 7" + hash + time)}, {"gameid", "117"},
+    EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"},
+                                            {"username", "guest%207"},
+                                            {"pwd", hash},
+                                            {"time", time},
+                                            {"sign", sign("1guest 7" + hash + time)},
+                                            {"gameid", "117"},
                                             {"aid", AppSettings::Get().Aid}}));
     expectLoggedIn(stage, "guest 7", "guest 7");
     EXPECT_EQ(stage.client().context().keychain().get("vnlogintype"), "1");
@@ -230,9 +239,13 @@ TEST(AccountLoginFlow, OpenLoginShowsTheHudRecordsType3AndLeavesTheSavedAccounts
     const maker::RecordedRequest sent = stage.accountRequests().at(0);
     EXPECT_EQ(sent.path, "/Mobileapp/OpenLogin");
     const std::string time = sent.queryValue("time").value_or("");
-    EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"}, {"openid", "oX%2B%2F1%3D"}, {"opentype", "wx"},
-                                            {"time", time}, {"sign", sign("1oX+/1=wx" + time)},
-                                            {"token", "tok%26en%201"}, {"aid", AppSettings::Get().Aid}}));
+    EXPECT_EQ(sent.rawQuery, expectedQuery({{"appid", "1"},
+                                            {"openid", "oX%2B%2F1%3D"},
+                                            {"opentype", "wx"},
+                                            {"time", time},
+                                            {"sign", sign("1oX+/1=wx" + time)},
+                                            {"token", "tok%26en%201"},
+                                            {"aid", AppSettings::Get().Aid}}));
     const std::optional<std::string> uid = stage.client().context().userDefaults().string("sns_uid");
     ASSERT_TRUE(uid);
     expectLoggedIn(stage, "wx_oX+/1=", "玩家" + *uid);

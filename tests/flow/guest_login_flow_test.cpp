@@ -286,7 +286,8 @@ TEST(GuestLoginFlow, NewGuestBlockThatDoesNotDecipherIsKeptButNeitherHashedNorSh
     EXPECT_EQ(stage.tarnu().historyUsers.dump().find(kEmptyTextHash), std::string::npos);
     platform::View* panel = resultPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(vorntest::visibleTexts(panel), (std::vector<std::string>{kGuestPanelTitle, "guest00004242", kEnter, kNote}));
+    EXPECT_EQ(vorntest::visibleTexts(panel),
+              (std::vector<std::string>{kGuestPanelTitle, "guest00004242", kEnter, kNote}));
     ASSERT_EQ(stage.savedPictures().size(), 1u);
     EXPECT_THAT(stage.savedPictures()[0].texts, Contains("guest00004242"));
 }

@@ -8,9 +8,7 @@
 
 namespace flowtest {
 
-std::optional<std::string> GuestPhoneStage::keychain(const std::string& key) {
-    return context().keychain().get(key);
-}
+std::optional<std::string> GuestPhoneStage::keychain(const std::string& key) { return context().keychain().get(key); }
 
 void GuestPhoneStage::setKeychain(const std::string& key, const std::string& value) {
     context().keychain().set(key, value);
@@ -23,8 +21,6 @@ std::string GuestPhoneStage::encipheredWithProfileKey(const std::string& passwor
     return handler.encryptWithPublicKey(password).value();
 }
 
-std::vector<platform::Picture> GuestPhoneStage::savedPictures() {
-    return context().photoAlbum().savedPictures();
-}
+std::vector<platform::Picture> GuestPhoneStage::savedPictures() { return context().photoAlbum().savedPictures(); }
 
 }  // namespace flowtest

@@ -7,8 +7,8 @@
 
 #include "core/app_settings.h"
 #include "maker/stand_in_server.h"
-#include "platform/net/http_cookie.h"
 #include "platform/launch/launch_context.h"
+#include "platform/net/http_cookie.h"
 #include "support/client_launch.h"
 #include "support/cookie_header.h"
 #include "support/stand_in.h"

@@ -128,19 +128,24 @@ TEST(PayOrderSubmitFlow, LookupAnswersOtherThanAProductShowAlerts) {
         Alert alert;
     } cases[] = {
         {"unknown product", unknownProduct, [](PurchaseStage&) {}, {"提示", "商品不存在", {"我知道了"}}},
-        {"refused without info", PurchaseStage::pagePayInfo(),
+        {"refused without info",
+         PurchaseStage::pagePayInfo(),
          [](PurchaseStage& s) {
-             s.server().handle(maker::kProductLookupPath,
-                               [](const auto&) { return maker::Reply::json({{"status", 0}}); });
+             s.server().handle(maker::kProductLookupPath, [](const auto&) {
+                 return maker::Reply::json({{"status", 0}});
+             });
          },
          {"提示", std::nullopt, {"我知道了"}}},
-        {"no answer", PurchaseStage::pagePayInfo(),
+        {"no answer",
+         PurchaseStage::pagePayInfo(),
          [](PurchaseStage& s) { s.server().setFault(maker::kProductLookupPath, maker::Fault::DropConnection); },
          {"提示", kRequestFailed, {"我知道了"}}},
-        {"garbled answer", PurchaseStage::pagePayInfo(),
+        {"garbled answer",
+         PurchaseStage::pagePayInfo(),
          [](PurchaseStage& s) { s.server().setFault(maker::kProductLookupPath, maker::Fault::GarbledBody); },
          {"提示", kRequestFailed, {"我知道了"}}},
-        {"answer not an object", PurchaseStage::pagePayInfo(),
+        {"answer not an object",
+         PurchaseStage::pagePayInfo(),
          [](PurchaseStage& s) {
              s.server().handle(maker::kProductLookupPath, [](const auto&) { return maker::Reply::json({1, 2}); });
          },
@@ -176,8 +181,9 @@ TEST(PayOrderSubmitFlow, TheHandOverCarriesTheAppStoreProductAndEverythingElse) 
     EXPECT_EQ(stage.payments().productRequests(), (std::vector<std::vector<std::string>>{{"com.vorn.tarnu.gems300"}}));
 
     // A lookup without a product starts nothing and shows nothing.
-    stage.server().handle(maker::kProductLookupPath,
-                          [](const maker::RecordedRequest&) { return maker::Reply::json({{"status", 1}}); });
+    stage.server().handle(maker::kProductLookupPath, [](const maker::RecordedRequest&) {
+        return maker::Reply::json({{"status", 1}});
+    });
     stage.postPay(PurchaseStage::pagePayInfo());
     EXPECT_EQ(stage.lookups().size(), 2u);
     EXPECT_EQ(stage.payments().productRequests().size(), 1u);
@@ -193,7 +199,10 @@ TEST(PayOrderSubmitFlow, AFailedPurchaseShowsItsMessage) {
         {"payments not allowed", [](PurchaseStage& s) { s.payments().setCanMakePayments(false); },
          "用户禁止应用内付费购买！"},
         {"order refused without info",
-         [](PurchaseStage& s) { s.orders().answerOrdersWith(json{{"status", 5}}); }, std::nullopt},
+         [](PurchaseStage& s) {
+             s.orders().answerOrdersWith(json{{"status", 5}});
+         },
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -144,9 +144,8 @@ TEST(PhoneRegistrationFlow, CodeRequestsThatFailLeaveTheSmsIdAndTheButton) {
         SCOPED_TRACE(c.label);
         PhoneStage stage;
         if (c.refuse)
-            stage.server().handle(maker::kSendSmsPath, [](const maker::RecordedRequest&) {
-                return maker::refusal("发送过于频繁");
-            });
+            stage.server().handle(maker::kSendSmsPath,
+                                  [](const maker::RecordedRequest&) { return maker::refusal("发送过于频繁"); });
         stage.server().setFault(maker::kSendSmsPath, c.fault);
         stage.requestCode(c.mobile);
 

@@ -109,8 +109,8 @@ TEST(PurchaseRelaunchFlow, APurchaseNoReportCanCreditBlocksNothingAndIsToldOnce)
         PurchaseStage stage;
         // The store holds it when the client starts.
         stage.relaunch(/*startClient=*/false);
-        const std::string orphan =
-            stage.payments().deliverStoreTransaction({flowtest::kGems, 1, c.orderData}, platform::TransactionState::Purchased);
+        const std::string orphan = stage.payments().deliverStoreTransaction({flowtest::kGems, 1, c.orderData},
+                                                                            platform::TransactionState::Purchased);
         stage.startClient();
 
         // Told once, with the customer-service text.

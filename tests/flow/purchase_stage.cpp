@@ -40,8 +40,7 @@ std::vector<std::string> PurchaseStage::unfinished() {
 }
 
 std::size_t PurchaseStage::orderCopies() {
-    const std::optional<nlohmann::json> copies =
-        context().userDefaults().object(pay::PayOrderJournal::kDefaultsKey);
+    const std::optional<nlohmann::json> copies = context().userDefaults().object(pay::PayOrderJournal::kDefaultsKey);
     return copies && copies->is_array() ? copies->size() : 0;
 }
 

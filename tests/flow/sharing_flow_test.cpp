@@ -10,8 +10,8 @@
 
 #include "core/app_settings.h"
 #include "flow/social_stage.h"
-#include "platform/social/compose_view_controller.h"
 #include "platform/launch/launch_context.h"
+#include "platform/social/compose_view_controller.h"
 #include "support/view_queries.h"
 
 using flowtest::SocialDevice;
@@ -55,9 +55,18 @@ TEST(SharingFlow, TheTypeDecidesWhereTheShareGoes) {
         Target target;
     };
     const Case cases[] = {
-        {1, Target::WeChatChat}, {2, Target::WeChatMoments}, {3, Target::Qq},      {4, Target::Weibo},
-        {"2", Target::WeChatMoments}, {"4 ", Target::Weibo}, {3.7, Target::Qq},   {5, Target::None},
-        {0, Target::None},           {-1, Target::None},     {"qq", Target::None}, {nullptr, Target::None},
+        {1, Target::WeChatChat},
+        {2, Target::WeChatMoments},
+        {3, Target::Qq},
+        {4, Target::Weibo},
+        {"2", Target::WeChatMoments},
+        {"4 ", Target::Weibo},
+        {3.7, Target::Qq},
+        {5, Target::None},
+        {0, Target::None},
+        {-1, Target::None},
+        {"qq", Target::None},
+        {nullptr, Target::None},
         {4294967297.0, Target::None},
     };
     for (const Case& c : cases) {
@@ -109,18 +118,16 @@ TEST(SharingFlow, AnEmptyFieldStopsTheShare) {
         int type;
     };
     const Case cases[] = {
-        {"imgurl", "", 1},        {"link", "  \n\t", 3},  {"title", nlohmann::json::value_t::discarded, 2},
-        {"desc", nullptr, 4},     {"title", "(null)", 3}, {"desc", 12, 1},
-        {"link", "", 4},          {"imgurl", " ", 3},
+        {"imgurl", "", 1},    {"link", "  \n\t", 3},  {"title", nlohmann::json::value_t::discarded, 2},
+        {"desc", nullptr, 4}, {"title", "(null)", 3}, {"desc", 12, 1},
+        {"link", "", 4},      {"imgurl", " ", 3},
     };
     SocialStage stage;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.value.dump() + " type " + std::to_string(c.type));
         nlohmann::json body = shareBody(c.type);
-        if (c.value.is_discarded())
-            body.erase(c.field);
-        else
-            body[c.field] = c.value;
+        if (c.value.is_discarded()) body.erase(c.field);
+        else body[c.field] = c.value;
         ASSERT_TRUE(stage.postFromPage("iosShare", body));
         // The fields keep what the body gave, texts only.
         const auto given = [&body](const char* key) -> std::optional<std::string> {
@@ -145,10 +152,12 @@ TEST(SharingFlow, QqSendResultsShowTheirAlert) {
         std::optional<std::string> message;
     };
     const Case cases[] = {
-        {-1, "发送失败"},     {0, std::nullopt},      {1, "未安装手Q"},    {2, "API接口不支持"},
-        {3, "发送参数错误"},  {4, "发送参数错误"},    {5, "发送参数错误"}, {6, "App未注册"},
-        {7, std::nullopt},    {10002, "当前QQ版本太低，需要更新"},        {8, std::nullopt},
-        {-2, std::nullopt},
+        {-1, "发送失败"},    {0, std::nullopt},
+        {1, "未安装手Q"},    {2, "API接口不支持"},
+        {3, "发送参数错误"}, {4, "发送参数错误"},
+        {5, "发送参数错误"}, {6, "App未注册"},
+        {7, std::nullopt},   {10002, "当前QQ版本太低，需要更新"},
+        {8, std::nullopt},   {-2, std::nullopt},
     };
     SocialStage stage;
     for (const Case& c : cases) {
@@ -192,7 +201,8 @@ TEST(SharingFlow, CnzzRunsOncePerShareReportedDoneAndNeverForOneCancelled) {
         {"WeChat chat sent", 1, [](SocialStage& s) { return s.apps().answerWeChatShare(0); }, 1},
         {"WeChat moments cancelled", 2,
          [](SocialStage& s) { return s.apps().answerWeChatShare(platform::kWeChatErrUserCancel); }, 1},
-        {"WeChat failed", 1, [](SocialStage& s) { return s.apps().answerWeChatShare(platform::kWeChatErrSentFail); }, 1},
+        {"WeChat failed", 1, [](SocialStage& s) { return s.apps().answerWeChatShare(platform::kWeChatErrSentFail); },
+         1},
         {"QQ shared", 3, [](SocialStage& s) { return s.apps().answerQqShare("0"); }, 2},
         {"QQ cancelled", 3, [](SocialStage& s) { return s.apps().answerQqShare("-4"); }, 2},
         {"Weibo posted", 4, [](SocialStage& s) { return s.apps().finishComposer(ComposeResult::Done); }, 3},
@@ -253,8 +263,7 @@ TEST(SharingFlow, TheShareSheetOffersWeChatOnlyWhenInstalledAndSharesFromIt) {
         tarnu.view()->addSubview(tarnu.shareView);
         tarnu.loadShareSubView();
         tarnu.loadShareSubView();  // built again, not added twice
-        for (long tag : {1L, 2L})
-            EXPECT_EQ(vorntest::findByTag(tag, tarnu.shareView.get()) != nullptr, weChat) << tag;
+        for (long tag : {1L, 2L}) EXPECT_EQ(vorntest::findByTag(tag, tarnu.shareView.get()) != nullptr, weChat) << tag;
         EXPECT_NE(vorntest::findByTag(3, tarnu.shareView.get()), nullptr);
         EXPECT_NE(vorntest::findByTag(4, tarnu.shareView.get()), nullptr);
         EXPECT_TRUE(vorntest::isTextVisible("分享到"));

@@ -27,15 +27,15 @@ using maker::Reply;
 
 namespace {
 
-
 const char* const kAuthFailed = "微信登录授权验证失败，请重新登录！";
 
 // The open login's query as the client must send it: values encoded, signed over the raw values.
 std::string openLoginQuery(const std::string& openid, const std::string& openType, const std::string& token,
                            const std::string& time) {
-    const std::string sign = maker::md5Hex(AppSettings::Get().AppId + openid + openType + time + AppSettings::Get().SigningKey);
-    return "appid=" + AppSettings::Get().AppId + "&openid=" + Utils::urlEncodedString(openid) + "&opentype=" + openType +
-           "&time=" + time + "&sign=" + sign + "&token=" + Utils::urlEncodedString(token) +
+    const std::string sign =
+        maker::md5Hex(AppSettings::Get().AppId + openid + openType + time + AppSettings::Get().SigningKey);
+    return "appid=" + AppSettings::Get().AppId + "&openid=" + Utils::urlEncodedString(openid) +
+           "&opentype=" + openType + "&time=" + time + "&sign=" + sign + "&token=" + Utils::urlEncodedString(token) +
            "&aid=" + AppSettings::Get().Aid;
 }
 
@@ -218,12 +218,16 @@ TEST(SocialLoginFlow, ARefusedOrCancelledLoginShowsNothing) {
         std::function<bool(SocialStage&)> answer;
     };
     const Case cases[] = {
-        {"WeChat denied", "wxLogin", [](SocialStage& s) { return s.apps().refuseWeChatLogin(platform::kWeChatErrAuthDenied); }},
-        {"WeChat cancelled", "wxLogin", [](SocialStage& s) { return s.apps().refuseWeChatLogin(platform::kWeChatErrUserCancel); }},
+        {"WeChat denied", "wxLogin",
+         [](SocialStage& s) { return s.apps().refuseWeChatLogin(platform::kWeChatErrAuthDenied); }},
+        {"WeChat cancelled", "wxLogin",
+         [](SocialStage& s) { return s.apps().refuseWeChatLogin(platform::kWeChatErrUserCancel); }},
         {"QQ cancelled", "qqLogin", [](SocialStage& s) { return s.apps().refuseQqLogin(platform::kQqLoginCancelled); }},
         {"QQ failed", "qqLogin", [](SocialStage& s) { return s.apps().refuseQqLogin(-5); }},
-        {"Weibo cancelled", "wbLogin", [](SocialStage& s) { return s.apps().refuseWeiboLogin(platform::kWeiboStatusUserCancel); }},
-        {"Weibo denied", "wbLogin", [](SocialStage& s) { return s.apps().refuseWeiboLogin(platform::kWeiboStatusAuthDeny); }},
+        {"Weibo cancelled", "wbLogin",
+         [](SocialStage& s) { return s.apps().refuseWeiboLogin(platform::kWeiboStatusUserCancel); }},
+        {"Weibo denied", "wbLogin",
+         [](SocialStage& s) { return s.apps().refuseWeiboLogin(platform::kWeiboStatusAuthDeny); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,8 +67,8 @@ TEST(StartUp, StoredAuthDecidesBetweenStartScreenAndCover) {
         bool loggedIn;
     };
     const Case cases[] = {
-        {nullptr, false}, {"", false}, {" \n\t", false}, {"(null)", false}, {"deleted", false},
-        {"abc", true},    {"0", true}, {"Deleted", true},
+        {nullptr, false},   {"", false},   {" \n\t", false}, {"(null)", false},
+        {"deleted", false}, {"abc", true}, {"0", true},      {"Deleted", true},
     };
     for (const Case& c : cases) {
         ClientLaunch client;
@@ -166,8 +166,8 @@ TEST(StartUp, WebViewIsConfiguredForTheBridge) {
     client.start();
     platform::headless::HeadlessWebView& page = client.page();
 
-    const std::vector<std::string> names = {"vnLogin", "wxLogin",  "wbLogin",  "qqLogin",
-                                            "iosShare", "iosPay", "vnLogout", "ios_getCookie"};
+    const std::vector<std::string> names = {"vnLogin",  "wxLogin", "wbLogin",  "qqLogin",
+                                            "iosShare", "iosPay",  "vnLogout", "ios_getCookie"};
     EXPECT_EQ(page.messageHandlerNames(), names);
     ASSERT_EQ(page.userScripts().size(), 1u);
     EXPECT_EQ(page.userScripts()[0].source, "");

@@ -74,7 +74,8 @@ protected:
 TEST_F(UrlRouting, WeChatResultsBecomeNotifications) {
     const Answer<platform::WeChatResponse> answers[] = {
         {"authorized", platform::WeChatAuthResponse{0, "CODE1", "321"}, {{"WxloginSuccessed", {{"code", "CODE1"}}}}},
-        {"authorized without code", platform::WeChatAuthResponse{0, std::nullopt, "321"},
+        {"authorized without code",
+         platform::WeChatAuthResponse{0, std::nullopt, "321"},
          {{"WxloginSuccessed", nlohmann::json::object()}}},
         {"denied", platform::WeChatAuthResponse{platform::kWeChatErrAuthDenied, std::nullopt, "321"}, {}},
         {"cancelled", platform::WeChatAuthResponse{platform::kWeChatErrUserCancel, "CODE2", "321"}, {}},

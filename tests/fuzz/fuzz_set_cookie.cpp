@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     // The first line is the address, the rest the header; without a line break, a fixed address.
     const std::size_t newline = input.find('\n');
-    const std::string url = newline == std::string::npos ? "https://api.vorn.localhost/Mobileapp/Login?x=1"
-                                                         : input.substr(0, newline);
+    const std::string url =
+        newline == std::string::npos ? "https://api.vorn.localhost/Mobileapp/Login?x=1" : input.substr(0, newline);
     const std::string header = newline == std::string::npos ? input : input.substr(newline + 1);
 
     const std::string host = platform::urlHost(url);
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& domain = cookie->domain;
         if (domain.front() == '.') {
             const std::string bare = domain.substr(1);
-            if (host != bare && (host.size() <= bare.size() || host.compare(host.size() - bare.size() - 1,
-                                                                            std::string::npos, "." + bare) != 0))
+            if (host != bare && (host.size() <= bare.size() ||
+                                 host.compare(host.size() - bare.size() - 1, std::string::npos, "." + bare) != 0))
                 std::abort();
         } else if (domain != host) {
             std::abort();

@@ -25,8 +25,7 @@ inline const std::filesystem::path& scratchDir() {
 inline std::filesystem::path freshStoreFile(const char* name, const std::uint8_t* data, std::size_t size) {
     for (const auto& entry : std::filesystem::directory_iterator(scratchDir())) std::filesystem::remove_all(entry);
     const std::filesystem::path file = scratchDir() / name;
-    if (!platform::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(data), size)))
-        std::abort();
+    if (!platform::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(data), size))) std::abort();
     return file;
 }
 

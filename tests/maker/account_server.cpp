@@ -19,9 +19,9 @@ const char* const kOpenTypes[] = {"wx", "qq", "sina"};
 
 std::string base64(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(written < 0 ? 0 : static_cast<std::size_t>(written));
     return out;
 }
@@ -144,7 +144,8 @@ Reply AccountServer::loggedIn(const std::string& name, bool socialIdentity) {
     const std::string syninfo = base64(nlohmann::json({{"uid", uid}, {"username", name}}).dump());
     const std::string scope = "; path=/; domain=" + cookieDomain_;
     const std::string expires =
-        "; expires=" + httpDate(std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::seconds>(kLoginLifetime));
+        "; expires=" +
+        httpDate(std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::seconds>(kLoginLifetime));
 
     Reply reply = Reply::json({{"status", 1}, {"info", "登录成功"}, {"data", {{"uid", uid}, {"username", name}}}});
     // The server writes cookie values with every byte but ASCII letters, digits and "-._~" as %XX.

@@ -7,7 +7,8 @@
 namespace maker {
 
 void registerGamePageEndpoint(StandInServer& server) {
-    server.handle("/server/tarnu-1.html", [](const RecordedRequest&) { return Reply::html(std::string(samplePage())); });
+    server.handle("/server/tarnu-1.html",
+                  [](const RecordedRequest&) { return Reply::html(std::string(samplePage())); });
     // The sample page tells here what it received; the request log is what matters.
     server.handle("/server/page-report", [](const RecordedRequest&) { return Reply::text("ok"); });
     // After the logout the page goes back to the game page, as the maker's logout does.

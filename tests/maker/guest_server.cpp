@@ -32,8 +32,9 @@ std::string base64(const unsigned char* bytes, std::size_t size) {
 
 std::string unbase64(const std::string& text) {
     std::string out(3 * (text.size() / 4) + 3, '\0');
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int written =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (written < 0) return {};
     out.resize(static_cast<std::size_t>(written));
     // EVP_DecodeBlock counts the padding as zero bytes.
@@ -48,8 +49,8 @@ struct GuestServer::Cipher {
     ~Cipher() { EVP_PKEY_free(key); }
 
     std::string encipher(const std::string& plain) const {
-        std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr),
-                                                                            EVP_PKEY_CTX_free);
+        std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
+            EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr), EVP_PKEY_CTX_free);
         std::vector<unsigned char> out(static_cast<std::size_t>(EVP_PKEY_get_size(key)));
         std::size_t length = out.size();
         if (!context || EVP_PKEY_encrypt_init(context.get()) != 1 ||

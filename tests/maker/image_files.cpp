@@ -58,10 +58,10 @@ const char kGrayJpeg[] =
 
 // A GIF89a whose logical screen is 300 x 200 (bytes 6-9) around one 1 x 1 image.
 const char kPictureGif[] =
-    "GIF89a\x2C\x01\xC8\x00\x80\x00\x00"   // logical screen descriptor, two-colour table
-    "\x00\x00\x00\xFF\xFF\xFF"             // colour table
+    "GIF89a\x2C\x01\xC8\x00\x80\x00\x00"        // logical screen descriptor, two-colour table
+    "\x00\x00\x00\xFF\xFF\xFF"                  // colour table
     "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00"  // image descriptor
-    "\x02\x02\x44\x01\x00"                 // LZW data
+    "\x02\x02\x44\x01\x00"                      // LZW data
     "\x3B";
 
 std::string redPng(int width, int height) {

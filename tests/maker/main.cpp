@@ -1,6 +1,6 @@
 // vorn-maker: the stand-in of the maker's servers on the demo profile's fixed ports (or others
-// given), the back end of the demo run and of a trial of a client built for loopback hosts. Runs until SIGTERM or SIGINT; logs each request's method and path (never the
-// query, which carries password hashes and signatures).
+// given), the back end of the demo run and of a trial of a client built for loopback hosts. Runs until SIGTERM or
+// SIGINT; logs each request's method and path (never the query, which carries password hashes and signatures).
 #include <signal.h>
 
 #include <charconv>

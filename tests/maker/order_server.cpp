@@ -12,7 +12,9 @@ namespace maker {
 namespace {
 
 // What every receipt the store issues begins with.
-constexpr std::string_view kReceiptHeader = "\xfb\xff\xbf" "receipt 1\n";
+constexpr std::string_view kReceiptHeader =
+    "\xfb\xff\xbf"
+    "receipt 1\n";
 
 const char* const kOrderFields[] = {"bid",      "receipt", "syninfo", "paytype", "amount", "gameid",
                                     "serverid", "pid",     "time",    "sign",    "client", "unii"};
@@ -23,8 +25,8 @@ std::optional<std::string> base64DecodeStrict(const std::string& text) {
     if (text.size() % 4 != 0) return std::nullopt;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                              c == '/';
+        const bool alphabet =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
         const bool padding = c == '=' && i + 2 >= text.size() && (i + 1 == text.size() || text[i + 1] == '=');
         if (!alphabet && !padding) return std::nullopt;
     }
@@ -129,10 +131,14 @@ Reply OrderServer::appleOrder(const RecordedRequest& request) {
         for (const OrderCredit& earlier : credits_)
             if (earlier.unii == unii)
                 return Reply::json({{"status", 1}, {"info", "订单已处理"}, {"data", earlier.orderNumber}});
-        credit = {nextOrderNumber_++,          unii,
-                  buyer,                       *fieldValue(form, "pid"),
-                  *fieldValue(form, "amount"), *fieldValue(form, "gameid"),
-                  *fieldValue(form, "serverid"), fieldValue(form, "goodid"),
+        credit = {nextOrderNumber_++,
+                  unii,
+                  buyer,
+                  *fieldValue(form, "pid"),
+                  *fieldValue(form, "amount"),
+                  *fieldValue(form, "gameid"),
+                  *fieldValue(form, "serverid"),
+                  fieldValue(form, "goodid"),
                   fieldValue(form, "ext")};
         credits_.push_back(credit);
         observer = onCredit_;

@@ -14,11 +14,11 @@ struct RecordedRequest {
     std::string scheme;        // "http" or "https"
     std::string localAddress;  // the listener that took it: "127.0.0.1" or "::1"
     std::string method;
-    std::string host;          // the Host header as sent
-    std::string path;          // as sent, without the query
-    std::string rawQuery;      // as sent, without the "?"
-    FieldList query;           // decoded, in the order sent
-    FieldList headers;         // by name; a repeated header appears once per value
+    std::string host;      // the Host header as sent
+    std::string path;      // as sent, without the query
+    std::string rawQuery;  // as sent, without the "?"
+    FieldList query;       // decoded, in the order sent
+    FieldList headers;     // by name; a repeated header appears once per value
     std::string body;
 
     // First header of that name, compared without case; nullopt when absent.

@@ -69,7 +69,7 @@ std::string bracketed(const std::string& address) {
 }  // namespace
 
 std::vector<std::string> StandInServer::profileHosts() {
-    return {"api.vorn.localhost",   "www.vorn.localhost",   "bbs.vorn.localhost",     "probe.vorn.localhost",
+    return {"api.vorn.localhost",   "www.vorn.localhost",  "bbs.vorn.localhost",     "probe.vorn.localhost",
             "api.wechat.localhost", "api.weibo.localhost", "sandbox.apple.localhost"};
 }
 

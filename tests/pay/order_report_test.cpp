@@ -13,8 +13,8 @@
 #include "core/utils.h"
 #include "maker/account_server.h"
 #include "pay/pay_order_journal.h"
-#include "pay/unreported_notice.h"
 #include "pay/pay_stage.h"
+#include "pay/unreported_notice.h"
 #include "platform/launch/launch_context.h"
 #include "support/api_requests.h"
 
@@ -44,6 +44,7 @@ TEST(OrderReport, EachAnswerFinishesOrKeepsTheTransaction) {
         int credits;
         std::size_t sandboxChecks;
     } cases[] = {
+        // clang-format off
         {"credited", [](PayStage&) {}, true, {1}, std::nullopt, 1, 0},
         {"status and data as text",
          [](PayStage& s) { s.orders().answerOrdersWith(json{{"status", "1"}, {"data", "3"}}); }, true, {3},
@@ -86,6 +87,7 @@ TEST(OrderReport, EachAnswerFinishesOrKeepsTheTransaction) {
         {"server error page", [](PayStage& s) { s.server().setFault(maker::kAppleOrderPath, Fault::ServerError); },
          false, {}, errorInfo("-5", kRequestFailed), 0, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PayStage stage;
@@ -106,8 +108,8 @@ TEST(OrderReport, EachAnswerFinishesOrKeepsTheTransaction) {
 TEST(OrderReport, CarriesTheSignedOrderWithTheReceipt) {
     const struct {
         const char* name;
-        json extra;           // added to the PayInfo
-        std::string tail;     // what follows unii in the body
+        json extra;        // added to the PayInfo
+        std::string tail;  // what follows unii in the body
     } cases[] = {
         {"goodid and ext", {{"goodid", "60"}, {"ext", "a b&c"}}, "&ext=a%20b%26c&goodid=60"},
         {"ext of spaces only", {{"goodid", "60"}, {"ext", "  "}}, ""},
@@ -132,16 +134,21 @@ TEST(OrderReport, CarriesTheSignedOrderWithTheReceipt) {
 
         const std::string time = maker::fieldValue(report.form(), "time").value_or("");
         EXPECT_EQ(time.size(), 13u);
-        const std::string sign =
-            maker::md5Hex("com.vorn.tarnu" "apple" "6" "117" "S 1" + time + AppSettings::Get().SigningKey);
+        const std::string sign = maker::md5Hex(
+            "com.vorn.tarnu"
+            "apple"
+            "6"
+            "117"
+            "S 1" +
+            time + AppSettings::Get().SigningKey);
         const std::string body = report.body;
         const std::size_t receiptStart = body.find("&receipt=") + 9;
         const std::size_t receiptEnd = body.find("&syninfo=");
         ASSERT_LT(receiptStart, receiptEnd);
         const std::string receipt = body.substr(receiptStart, receiptEnd - receiptStart);
         EXPECT_EQ(body, "bid=com.vorn.tarnu&receipt=" + receipt + "&syninfo=eyJ1aWQiOjEwMDAxfQ%3D%3D" +
-                            "&paytype=apple&amount=6&gameid=117&serverid=S%201&pid=com.vorn.tarnu.gems60&time=" +
-                            time + "&sign=" + sign + "&client=vorntest&unii=" + unii + c.tail);
+                            "&paytype=apple&amount=6&gameid=117&serverid=S%201&pid=com.vorn.tarnu.gems60&time=" + time +
+                            "&sign=" + sign + "&client=vorntest&unii=" + unii + c.tail);
         // Only the "+" of the Base64 text is escaped; "/" and "=" stand as they are.
         EXPECT_NE(receipt.find("%2B"), std::string::npos);
         EXPECT_EQ(receipt.find('+'), std::string::npos);

@@ -17,14 +17,18 @@ TEST(PayOrderInfo, CollectionStopsAtTheFirstMissingValue) {
         json payInfo;
         json expected;
     } cases[] = {
-        {"everything", {{"gameid", "117"}, {"serverid", "7"}, {"goodid", "60"}, {"ext", "x"}, {"paytype", "apple"}},
+        {"everything",
+         {{"gameid", "117"}, {"serverid", "7"}, {"goodid", "60"}, {"ext", "x"}, {"paytype", "apple"}},
          {{"price", 6}, {"pid", "gems"}, {"gid", "117"}, {"sid", "7"}, {"goodid", "60"}, {"ext", "x"}}},
         {"no gameid", {{"serverid", "7"}, {"goodid", "60"}, {"ext", "x"}}, {{"price", 6}, {"pid", "gems"}}},
-        {"no goodid drops ext too", {{"gameid", "117"}, {"serverid", "7"}, {"ext", "x"}},
+        {"no goodid drops ext too",
+         {{"gameid", "117"}, {"serverid", "7"}, {"ext", "x"}},
          {{"price", 6}, {"pid", "gems"}, {"gid", "117"}, {"sid", "7"}}},
-        {"null counts as missing", {{"gameid", "117"}, {"serverid", nullptr}, {"goodid", "60"}},
+        {"null counts as missing",
+         {{"gameid", "117"}, {"serverid", nullptr}, {"goodid", "60"}},
          {{"price", 6}, {"pid", "gems"}, {"gid", "117"}}},
-        {"values kept as sent", {{"gameid", 117}, {"serverid", ""}, {"goodid", 60}, {"ext", {{"a", 1}}}},
+        {"values kept as sent",
+         {{"gameid", 117}, {"serverid", ""}, {"goodid", 60}, {"ext", {{"a", 1}}}},
          {{"price", 6}, {"pid", "gems"}, {"gid", 117}, {"sid", ""}, {"goodid", 60}, {"ext", {{"a", 1}}}}},
         {"not a dictionary", json::array({1}), {{"price", 6}, {"pid", "gems"}}},
     };
@@ -54,8 +58,16 @@ TEST(PayOrderInfo, ValueTexts) {
         json value;
         std::optional<std::string> text;
     } cases[] = {
-        {"117", "117"},   {117, "117"},        {-3, "-3"},        {6.0, "6"}, {0.99, "0.99"},
-        {true, "1"},      {false, "0"},        {nullptr, std::nullopt}, {"", ""},  {"(null)", "(null)"},
+        {"117", "117"},
+        {117, "117"},
+        {-3, "-3"},
+        {6.0, "6"},
+        {0.99, "0.99"},
+        {true, "1"},
+        {false, "0"},
+        {nullptr, std::nullopt},
+        {"", ""},
+        {"(null)", "(null)"},
         {json::array({1, 2}), "[1,2]"},
     };
     for (const auto& c : cases) EXPECT_EQ(pay::valueText(c.value), c.text) << c.value.dump();

@@ -21,7 +21,9 @@ using platform::TransactionState;
 
 namespace {
 
-json startErrorReply(const std::string& status, const std::string& info) { return {{"status", status}, {"info", info}}; }
+json startErrorReply(const std::string& status, const std::string& info) {
+    return {{"status", status}, {"info", info}};
+}
 
 std::vector<platform::Hud*> huds(platform::View& root) {
     std::vector<platform::Hud*> found;
@@ -54,7 +56,7 @@ TEST(PurchaseStart, ThePaymentCarriesTheOrderData) {
     ASSERT_EQ(stage.payments().presentedPayments().size(), 1u);
     EXPECT_EQ(stage.payments().presentedPayments()[0].productIdentifier, paytest::kGems);
     const json expected = {{"price", 6}, {"pid", paytest::kGems}, {"gid", "117"},
-                           {"sid", "7"},  {"goodid", 60},          {"ext", "x"}};
+                           {"sid", "7"}, {"goodid", 60},          {"ext", "x"}};
     EXPECT_EQ(orderDataOfPayments(stage)[0], expected);
     EXPECT_EQ(stage.pay().price(), "6");
     EXPECT_TRUE(stage.told().errors.empty());
@@ -83,9 +85,12 @@ TEST(PurchaseStart, FailuresBeforeThePaymentAreToldAndHideTheHud) {
     } cases[] = {
         {"payments not allowed", [](PayStage& s) { s.payments().setCanMakePayments(false); },
          startErrorReply("-3", "用户禁止应用内付费购买！"), 0},
-        {"no product known", [](PayStage& s) { s.payments().setCatalogue({}); }, startErrorReply("-9", "没有商品！"), 1},
+        {"no product known", [](PayStage& s) { s.payments().setCatalogue({}); }, startErrorReply("-9", "没有商品！"),
+         1},
         {"product request failed",
-         [](PayStage& s) { s.payments().failProductRequests(StoreError{-1009, "offline"}); },
+         [](PayStage& s) {
+             s.payments().failProductRequests(StoreError{-1009, "offline"});
+         },
          startErrorReply("-1009", "请求商品失败"), 1},
     };
     for (const auto& c : cases) {
@@ -112,9 +117,9 @@ TEST(PurchaseStart, TheProductIsChosenByItsExactIdentifier) {
     EXPECT_EQ(showingHuds(stage.window()), 0u);
 
     // The same identifier twice: the last one is bought.
-    stage.payments().answerProductRequestsWith({{{.productIdentifier = paytest::kGems, .price = "6"},
-                                                 {.productIdentifier = paytest::kGems, .price = "8"}},
-                                                {}});
+    stage.payments().answerProductRequestsWith(
+        {{{.productIdentifier = paytest::kGems, .price = "6"}, {.productIdentifier = paytest::kGems, .price = "8"}},
+         {}});
     stage.startPurchase(PayStage::payInfo());
     ASSERT_EQ(orderDataOfPayments(stage).size(), 1u);
     EXPECT_EQ(orderDataOfPayments(stage)[0]["price"], 8);
@@ -203,8 +208,8 @@ TEST(PurchaseStart, OnlyTheFirstTransactionOfTheQueueIsLookedAt) {
     PayStage stage;
     const std::string pending = stage.startPurchase(PayStage::payInfo());  // stays Purchasing
     stage.server().setFault(maker::kAppleOrderPath, maker::Fault::DropConnection);
-    const std::string purchased = stage.payments().deliverStoreTransaction(
-        stage.payments().presentedPayments()[0], TransactionState::Purchased);
+    const std::string purchased =
+        stage.payments().deliverStoreTransaction(stage.payments().presentedPayments()[0], TransactionState::Purchased);
     stage.drain();
     ASSERT_EQ(stage.unfinished(), (std::vector<std::string>{pending, purchased}));
 

@@ -16,8 +16,12 @@ namespace {
 
 struct Answers : AlertViewDelegate {
     std::vector<std::string> calls;
-    void alertViewClickedButtonAtIndex(AlertView&, long index) override { calls.push_back("clicked " + std::to_string(index)); }
-    void alertViewWillDismiss(AlertView&, long index) override { calls.push_back("will dismiss " + std::to_string(index)); }
+    void alertViewClickedButtonAtIndex(AlertView&, long index) override {
+        calls.push_back("clicked " + std::to_string(index));
+    }
+    void alertViewWillDismiss(AlertView&, long index) override {
+        calls.push_back("will dismiss " + std::to_string(index));
+    }
     void alertViewDidDismiss(AlertView& alert, long index) override {
         calls.push_back("did dismiss " + std::to_string(index) + (alert.isShown() ? " shown" : " gone"));
     }

@@ -20,10 +20,13 @@ TEST(Animation, ModelValuesChangeAtOnceWhileTheScreenFollowsTheClock) {
     auto box = std::make_shared<View>(Rect(0, 0, 100, 100));
     stage.rootView().addSubview(box);
     int completions = 0;
-    animateViews(2.0, [&] {
-        box->setAlpha(0);
-        box->setFrame(Rect(100, 0, 100, 100));
-    }, [&](bool finished) { completions += finished ? 1 : 100; });
+    animateViews(
+        2.0,
+        [&] {
+            box->setAlpha(0);
+            box->setFrame(Rect(100, 0, 100, 100));
+        },
+        [&](bool finished) { completions += finished ? 1 : 100; });
 
     EXPECT_EQ(box->alpha(), 0.0);
     EXPECT_EQ(box->frame().x(), 100.0);
@@ -42,7 +45,8 @@ TEST(Animation, AZeroDurationChangesAtOnceAndCompletesOnTheMainLoop) {
     vorntest::TestWindow stage;
     auto box = std::make_shared<View>();
     bool done = false;
-    animateViews(0, [&] { box->setAlpha(0); }, [&](bool) { done = true; });
+    animateViews(
+        0, [&] { box->setAlpha(0); }, [&](bool) { done = true; });
     EXPECT_EQ(box->presentationAlpha(), 0.0);
     EXPECT_FALSE(done) << "never inside the call";
     stage.runLoop().advance(0);

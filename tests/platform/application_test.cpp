@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/views/application.h"
 #include "platform/net/url_open_policy.h"
+#include "platform/views/application.h"
 #include "support/headless_launch.h"
 
 using namespace platform;
@@ -47,9 +47,9 @@ TEST(Application, LifeCycleCallsReachTheDelegateInThePlatformsOrder) {
     EXPECT_TRUE(app.idleTimerDisabled());
     EXPECT_TRUE(app.handleIncomingURL("wx123://oauth?code=1", "com.tencent.xin"));
     app.terminate();
-    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"launch", "active", "resign", "background", "foreground",
-                                                          "active", "open wx123://oauth?code=1 from com.tencent.xin",
-                                                          "terminate"}));
+    EXPECT_EQ(delegate->calls,
+              (std::vector<std::string>{"launch", "active", "resign", "background", "foreground", "active",
+                                        "open wx123://oauth?code=1 from com.tencent.xin", "terminate"}));
 }
 
 TEST(Application, OpenURLIsRecordedAndAnsweredByTheOpener) {

@@ -17,10 +17,10 @@ TEST(AsciiText, CharacterClasses) {
         bool digit, alpha;
     };
     const Case cases[] = {
-        {'/', false, false}, {'0', true, false},  {'9', true, false},  {':', false, false},
-        {'@', false, false}, {'A', false, true},  {'Z', false, true},  {'[', false, false},
-        {'`', false, false}, {'a', false, true},  {'z', false, true},  {'{', false, false},
-        {' ', false, false}, {'\0', false, false}, {'\xAA', false, false}, {'\xB2', false, false},
+        {'/', false, false},    {'0', true, false},     {'9', true, false},     {':', false, false},
+        {'@', false, false},    {'A', false, true},     {'Z', false, true},     {'[', false, false},
+        {'`', false, false},    {'a', false, true},     {'z', false, true},     {'{', false, false},
+        {' ', false, false},    {'\0', false, false},   {'\xAA', false, false}, {'\xB2', false, false},
         {'\xC0', false, false}, {'\xE9', false, false}, {'\xFF', false, false},
     };
     for (const Case& c : cases) {
@@ -35,8 +35,8 @@ TEST(AsciiText, AsciiLowerChangesOnlyAsciiCapitals) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},
         {"HTTPS://WWW.Vorn.LOCALHOST", "https://www.vorn.localhost"},
-        {"ISTANBUL", "istanbul"},        // a dotted "i", whatever the locale
-        {"@[`{09_-", "@[`{09_-"},        // the neighbours of the letters stay
+        {"ISTANBUL", "istanbul"},          // a dotted "i", whatever the locale
+        {"@[`{09_-", "@[`{09_-"},          // the neighbours of the letters stay
         {"\xC0\xC9\xDE", "\xC0\xC9\xDE"},  // Latin-1 capitals are not ASCII
         {"\xC3\x89T\xC3\x89", "\xC3\x89t\xC3\x89"},
         {"a\0B"s, "a\0b"s},
@@ -57,7 +57,7 @@ TEST(AsciiText, EqualsIgnoringAsciiCase) {
         {"Cookie\0x"s, "Cookie", false},  // a C-string comparison would stop at the NUL
         {"[", "{", false},                // one bit apart, but not letters
         {"@", "`", false},
-        {"\xC0", "\xE0", false},          // Latin-1 "À" and "à"
+        {"\xC0", "\xE0", false},  // Latin-1 "À" and "à"
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::equalsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " | " << c.b;
@@ -98,7 +98,7 @@ TEST(AsciiText, PercentEncodeKeepsLettersDigitsAndTheGivenMarks) {
         {":/?#[]@!$&'()*+,;=", "%3A%2F%3F%23%5B%5D%40%21%24%26%27%28%29%2A%2B%2C%3B%3D", ":/?#[]@!$&'()*+,;="},
         {" %\"<>\\^`{|}", "%20%25%22%3C%3E%5C%5E%60%7B%7C%7D", "%20%25%22%3C%3E%5C%5E%60%7B%7C%7D"},
         {"é你", "%C3%A9%E4%BD%A0", "%C3%A9%E4%BD%A0"},  // upper-case hexadecimal
-        {"\xE9\xAA\xB2", "%E9%AA%B2", "%E9%AA%B2"},      // never a letter, whatever the locale
+        {"\xE9\xAA\xB2", "%E9%AA%B2", "%E9%AA%B2"},     // never a letter, whatever the locale
         {"a\0\n\x7F"s, "a%00%0A%7F", "a%00%0A%7F"},
     };
     for (const Case& c : cases) {
@@ -153,8 +153,8 @@ TEST(AsciiText, HexOfBytes) {
 
 TEST(AsciiText, HexDigitValue) {
     const std::pair<char, int> cases[] = {
-        {'0', 0},   {'9', 9},   {'a', 10},  {'f', 15},  {'A', 10},  {'F', 15},  {'/', -1},   {':', -1},
-        {'@', -1},  {'G', -1},  {'`', -1},  {'g', -1},  {' ', -1},  {'\0', -1}, {'\xB2', -1}, {'\xFF', -1},
+        {'0', 0},  {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},  {'/', -1},    {':', -1},
+        {'@', -1}, {'G', -1}, {'`', -1}, {'g', -1}, {' ', -1}, {'\0', -1}, {'\xB2', -1}, {'\xFF', -1},
     };
     for (const auto& [c, value] : cases) EXPECT_EQ(platform::hexDigitValue(c), value) << c;
 }

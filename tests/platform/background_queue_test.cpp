@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "maker/stand_in_server.h"
-#include "platform/net/background_queue.h"
 #include "platform/headless/headless_run_loop.h"
+#include "platform/net/background_queue.h"
 #include "support/stand_in.h"
 
 using maker::Fault;

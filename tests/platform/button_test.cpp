@@ -15,12 +15,17 @@ TEST(Button, ActionsRunInTheOrderAddedAndAPairIsAddedOnce) {
     auto button = Button::make();
     std::vector<std::string> ran;
     int ownerA = 0, ownerB = 0;
-    button->addTarget(&ownerA, "first", [&](Control&) { ran.push_back("A.first"); }, ControlEvent::TouchUpInside);
-    button->addTarget(&ownerB, "first", [&](Control&) { ran.push_back("B.first"); }, ControlEvent::TouchUpInside);
-    button->addTarget(&ownerA, "second", [&](Control&) { ran.push_back("A.second"); }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        &ownerA, "first", [&](Control&) { ran.push_back("A.first"); }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        &ownerB, "first", [&](Control&) { ran.push_back("B.first"); }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        &ownerA, "second", [&](Control&) { ran.push_back("A.second"); }, ControlEvent::TouchUpInside);
     // The same target and action again: no second entry, and the first handler stays.
-    button->addTarget(&ownerA, "first", [&](Control&) { ran.push_back("A.first again"); }, ControlEvent::TouchUpInside);
-    button->addTarget(&ownerA, "first", [&](Control&) { ran.push_back("A.first on touch down"); }, ControlEvent::TouchDown);
+    button->addTarget(
+        &ownerA, "first", [&](Control&) { ran.push_back("A.first again"); }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        &ownerA, "first", [&](Control&) { ran.push_back("A.first on touch down"); }, ControlEvent::TouchDown);
 
     EXPECT_TRUE(button->handleTap());
     EXPECT_EQ(ran, (std::vector<std::string>{"A.first on touch down", "A.first", "B.first", "A.second"}));
@@ -35,10 +40,14 @@ TEST(Button, ActionsRunInTheOrderAddedAndAPairIsAddedOnce) {
 TEST(Button, AnActionAddedDuringATapRunsFromTheNextTapOn) {
     auto button = Button::make();
     int taps = 0, added = 0;
-    button->addTarget(nullptr, "adder", [&](Control& sender) {
-        ++taps;
-        sender.addTarget(nullptr, "late", [&](Control&) { ++added; }, ControlEvent::TouchUpInside);
-    }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        nullptr, "adder",
+        [&](Control& sender) {
+            ++taps;
+            sender.addTarget(
+                nullptr, "late", [&](Control&) { ++added; }, ControlEvent::TouchUpInside);
+        },
+        ControlEvent::TouchUpInside);
     button->sendActions(ControlEvent::TouchUpInside);
     EXPECT_EQ(added, 0);
     button->sendActions(ControlEvent::TouchUpInside);
@@ -52,8 +61,10 @@ TEST(Button, AHandlerReadAtTapTimeSeesAReplacementMadeEarlierInTheSameTap) {
     auto button = Button::make();
     std::function<void()> handler = [] {};
     std::string ran;
-    button->addTarget(nullptr, "install", [&](Control&) { handler = [&] { ran = "new"; }; }, ControlEvent::TouchUpInside);
-    button->addTarget(button.get(), "touched", [&](Control&) { handler(); }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        nullptr, "install", [&](Control&) { handler = [&] { ran = "new"; }; }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        button.get(), "touched", [&](Control&) { handler(); }, ControlEvent::TouchUpInside);
     button->handleTap();
     EXPECT_EQ(ran, "new");
 }

@@ -6,8 +6,8 @@
 #include "contract/keychain_contract.h"
 #include "contract/reachability_contract.h"
 #include "contract/run_loop_contract.h"
-#include "platform/storage/file_keychain.h"
 #include "platform/headless/headless_run_loop.h"
+#include "platform/storage/file_keychain.h"
 #include "support/headless_launch.h"
 #include "support/temp_dir.h"
 
@@ -27,9 +27,9 @@ bool advanceUntil(platform::RunLoop& loop, const std::function<bool()>& done, do
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, RunLoopContract,
-                         ::testing::Values(contract::RunLoopBackend{
-                             "HeadlessRunLoop", [] { return std::make_unique<HeadlessRunLoop>(); }, advanceUntil,
-                             true}),
+                         ::testing::Values(contract::RunLoopBackend{"HeadlessRunLoop",
+                                                                    [] { return std::make_unique<HeadlessRunLoop>(); },
+                                                                    advanceUntil, true}),
                          contract::BackendName());
 
 // The keychain of a launch, over the storage that the next launch finds. Another program's is a

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/social/compose_view_controller.h"
 #include "platform/headless/headless_social_apps.h"
+#include "platform/social/compose_view_controller.h"
 #include "support/headless_launch.h"
 #include "support/opened_urls.h"
 #include "support/test_window.h"
@@ -63,12 +63,12 @@ TEST(HeadlessSocialApps, EachAnswerGoesToTheOldestUnansweredRequestOfItsKind) {
     EXPECT_TRUE(opened->urls.empty()) << "the app returns later, on the main loop";
 
     app.runLoop().drain();
-    EXPECT_EQ(opened->urls, (std::vector<std::string>{
-                                weChat.responseUrl(platform::WeChatSendMessageResponse{0}),
-                                weChat.responseUrl(platform::WeChatAuthResponse{0, "C1", "s1"}),
-                                weChat.responseUrl(platform::WeChatAuthResponse{platform::kWeChatErrUserCancel,
-                                                                                std::nullopt, "s2"}),
-                            }));
+    EXPECT_EQ(opened->urls,
+              (std::vector<std::string>{
+                  weChat.responseUrl(platform::WeChatSendMessageResponse{0}),
+                  weChat.responseUrl(platform::WeChatAuthResponse{0, "C1", "s1"}),
+                  weChat.responseUrl(platform::WeChatAuthResponse{platform::kWeChatErrUserCancel, std::nullopt, "s2"}),
+              }));
 }
 
 TEST(ComposeViewController, ShowsTheTextTakesOneAnswerAndGoes) {

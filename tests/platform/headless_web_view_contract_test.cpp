@@ -55,10 +55,8 @@ private:
         using Phase = HeadlessWebView::Phase;
         const HeadlessWebView::Navigation* navigation = view_->currentNavigation();
         if (navigation && navigation->phase == Phase::Provisional) {
-            if (navigation->action.request.url == unreachableUrl())
-                view_->failNavigation("unreachable");
-            else
-                view_->finishNavigation(200);
+            if (navigation->action.request.url == unreachableUrl()) view_->failNavigation("unreachable");
+            else view_->finishNavigation(200);
             return true;
         }
         if (open_) {

@@ -43,10 +43,8 @@ public:
     void decidePolicyForNavigationAction(WebView&, const platform::NavigationAction& action,
                                          std::function<void(NavigationPolicy)> decide) override {
         events.push_back("action " + action.request.url);
-        if (holdActionDecision)
-            heldDecision = decide;
-        else
-            decide(actionPolicy);
+        if (holdActionDecision) heldDecision = decide;
+        else decide(actionPolicy);
         events.push_back("action answered");
     }
     void decidePolicyForNavigationResponse(WebView&, const platform::NavigationResponse& response,
@@ -90,7 +88,8 @@ protected:
     HeadlessWebViewTest() {
         platform::WebViewConfiguration configuration;
         configuration.userScripts.push_back({"", platform::UserScript::Injection::AtDocumentEnd, false});
-        for (const char* name : {"vnLogin", "wxLogin", "iosPay"}) configuration.messageHandlers.emplace_back(name, &app);
+        for (const char* name : {"vnLogin", "wxLogin", "iosPay"})
+            configuration.messageHandlers.emplace_back(name, &app);
         view = std::make_shared<HeadlessWebView>(platform::Rect(0, 20, 375, 647), configuration, loop, "agent");
         view->setNavigationDelegate(&app);
         view->setUiDelegate(&app);
@@ -142,8 +141,8 @@ TEST_F(HeadlessWebViewTest, CommitAndFinishAreSeparateSteps) {
     EXPECT_EQ(view->url(), kOther);
     view->finishNavigation();
     loop.drain();
-    EXPECT_EQ(app.events, (Events{"action " + kGame, "action answered", "start", "redirect", "response 404", "commit",
-                                  "finish"}));
+    EXPECT_EQ(app.events,
+              (Events{"action " + kGame, "action answered", "start", "redirect", "response 404", "commit", "finish"}));
 }
 
 TEST(HeadlessWebViewNavigation, CancelledNavigationGoesNoFurther) {
@@ -154,7 +153,9 @@ TEST(HeadlessWebViewNavigation, CancelledNavigationGoesNoFurther) {
     };
     const Case cases[] = {
         {"action cancelled", NavigationPolicy::Cancel, NavigationPolicy::Allow, {"action " + kGame, "action answered"}},
-        {"response cancelled", NavigationPolicy::Allow, NavigationPolicy::Cancel,
+        {"response cancelled",
+         NavigationPolicy::Allow,
+         NavigationPolicy::Cancel,
          {"action " + kGame, "action answered", "start", "response 200"}},
     };
     for (const Case& c : cases) {

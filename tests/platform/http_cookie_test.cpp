@@ -60,17 +60,17 @@ TEST(HttpCookie, DomainMustMatchTheAnsweringHost) {
         {"a=1; Domain=vorn.localhost", kLogin, ".vorn.localhost"},
         {"a=1; domain=VORN.Localhost", kLogin, ".vorn.localhost"},
         {"a=1; Domain=api.vorn.localhost", kLogin, ".api.vorn.localhost"},
-        {"a=1; Domain=", kLogin, "api.vorn.localhost"},   // empty: ignored
+        {"a=1; Domain=", kLogin, "api.vorn.localhost"},  // empty: ignored
         {"a=1; Domain=.", kLogin, "api.vorn.localhost"},
         {"a=1; Domain=.vorn.localhost", "https://API.VORN.localhost:8443/x", ".vorn.localhost"},
-        {"a=1; Domain=www.vorn.localhost", kLogin, std::nullopt},     // a sibling
+        {"a=1; Domain=www.vorn.localhost", kLogin, std::nullopt},  // a sibling
         {"a=1; Domain=other.localhost", kLogin, std::nullopt},
         {"a=1; Domain=vorn.localhost", "https://evilvorn.localhost/", std::nullopt},  // suffix, not a dot
         {"a=1; Domain=evilvorn.localhost", kLogin, std::nullopt},
         {"a=1; Domain=api.vorn.localhost.evil", kLogin, std::nullopt},
         {"a=1; Domain=..vorn.localhost", kLogin, std::nullopt},
-        {"a=1; Domain=x.api.vorn.localhost", kLogin, std::nullopt},   // narrower than the host
-        {"a=1; Domain=0.0.1", "http://127.0.0.1/", std::nullopt},      // no suffix match on addresses
+        {"a=1; Domain=x.api.vorn.localhost", kLogin, std::nullopt},  // narrower than the host
+        {"a=1; Domain=0.0.1", "http://127.0.0.1/", std::nullopt},    // no suffix match on addresses
         {"a=1; Domain=127.0.0.1", "http://127.0.0.1/", ".127.0.0.1"},
         {"a=1; Domain=vorn.localhost; Domain=evil.localhost", kLogin, std::nullopt},  // the last wins
     };
@@ -118,9 +118,9 @@ TEST(HttpCookie, ExpiryFormsAndMaxAge) {
     };
     const Case cases[] = {
         {"", std::nullopt},
-        {"Expires=Wed, 21 Oct 2037 07:28:00 GMT", k2037},           // RFC 1123
-        {"expires=Wednesday, 21-Oct-37 07:28:00 GMT", k2037},       // RFC 850
-        {"Expires=Wed Oct 21 07:28:00 2037", k2037},                // asctime
+        {"Expires=Wed, 21 Oct 2037 07:28:00 GMT", k2037},      // RFC 1123
+        {"expires=Wednesday, 21-Oct-37 07:28:00 GMT", k2037},  // RFC 850
+        {"Expires=Wed Oct 21 07:28:00 2037", k2037},           // asctime
         {"Expires=Wed, 21-Oct-2037 07:28:00 GMT", k2037},
         {"Expires=21 Oct 2037 07:28:00", k2037},
         {"Expires=Sun, 06 Nov 1994 08:49:37 GMT", 784111777},
@@ -134,12 +134,12 @@ TEST(HttpCookie, ExpiryFormsAndMaxAge) {
         {"Expires=Wed, 21 Oct 1600 07:28:00 GMT", std::nullopt},
         {"Expires=Wed, 21 Oct 20370 07:28:00 GMT", std::nullopt},
         {"Max-Age=3600", kNow + 3600},
-        {"max-age=0", 0},    // expired at once
+        {"max-age=0", 0},  // expired at once
         {"Max-Age=-5", 0},
         {"Max-Age=99999999999999999999999", std::numeric_limits<long long>::max()},
         {"Max-Age=60; Expires=Wed, 21 Oct 2037 07:28:00 GMT", kNow + 60},  // Max-Age wins
         {"Expires=Wed, 21 Oct 2037 07:28:00 GMT; Max-Age=60", kNow + 60},  // whatever the order
-        {"Expires=Wed, 21 Oct 2037 07:28:00 GMT; Max-Age=1h", k2037},     // unreadable: ignored
+        {"Expires=Wed, 21 Oct 2037 07:28:00 GMT; Max-Age=1h", k2037},      // unreadable: ignored
         {"Max-Age=", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -152,8 +152,18 @@ TEST(HttpCookie, ExpiryFormsAndMaxAge) {
 
 TEST(HttpCookie, GarbageIsRefusedWithoutHarm) {
     const std::string headers[] = {
-        "", "novalue", "=abc", " =abc", ";;;", ";a=b", "\x01" "a=b", "a=b\r\nX-Injected: 1", "a\tb=c",
-        std::string("a=b\0c", 5), "a=\x7f",
+        "",
+        "novalue",
+        "=abc",
+        " =abc",
+        ";;;",
+        ";a=b",
+        "\x01"
+        "a=b",
+        "a=b\r\nX-Injected: 1",
+        "a\tb=c",
+        std::string("a=b\0c", 5),
+        "a=\x7f",
     };
     for (const std::string& header : headers) {
         SCOPED_TRACE(header);

@@ -91,9 +91,11 @@ TEST_F(HttpTransportTest, ConcurrentAsyncRequestsEachAnswerOnce) {
     });
     server.handle("/fast", [](const RecordedRequest&) { return Reply::text("fast"); });
     std::vector<std::string> bodies;
-    http->sendAsync(request("GET", "http://www.vorn.localhost/slow"), [&](HttpResponse r) { bodies.push_back(r.body); });
+    http->sendAsync(request("GET", "http://www.vorn.localhost/slow"),
+                    [&](HttpResponse r) { bodies.push_back(r.body); });
     for (int i = 0; i < 4; ++i)
-        http->sendAsync(request("POST", "http://www.vorn.localhost/fast"), [&](HttpResponse r) { bodies.push_back(r.body); });
+        http->sendAsync(request("POST", "http://www.vorn.localhost/fast"),
+                        [&](HttpResponse r) { bodies.push_back(r.body); });
     ASSERT_TRUE(loop.runUntil([&] { return bodies.size() >= 5; }, 30));
     loop.runUntil([] { return false; }, 0.2);
     ASSERT_EQ(bodies.size(), 5u);
@@ -127,10 +129,10 @@ TEST_F(HttpTransportTest, SyncAnswerKeepsStatusBodyHeadersAndEachSetCookie) {
     ASSERT_EQ(answer.error, HttpError::None);
     EXPECT_EQ(answer.status, 201);
     EXPECT_EQ(answer.body, std::string("b\0dy", 4));
-    EXPECT_EQ(answer.setCookies,
-              (std::vector<std::string>{
-                  "sns_auth=a%2Cb; expires=Wed, 21 Oct 2037 07:28:00 GMT; path=/; domain=.vorn.localhost",
-                  "sns_uid=42"}));
+    EXPECT_EQ(
+        answer.setCookies,
+        (std::vector<std::string>{
+            "sns_auth=a%2Cb; expires=Wed, 21 Oct 2037 07:28:00 GMT; path=/; domain=.vorn.localhost", "sns_uid=42"}));
     EXPECT_EQ(answer.header("x-vorn"), "one");
     EXPECT_EQ(answer.header("content-type"), "text/plain; charset=utf-8");
     int vornHeaders = 0;
@@ -151,14 +153,16 @@ TEST_F(HttpTransportTest, SyncAnswerKeepsStatusBodyHeadersAndEachSetCookie) {
 TEST_F(HttpTransportTest, SyncSendRunsNoRunLoopTask) {
     bool ran = false;
     loop.post([&] { ran = true; });
-    const HttpResponse answer = http->sendSync(request("GET", "https://probe.vorn.localhost/mobcent/app/web/index.php"));
+    const HttpResponse answer =
+        http->sendSync(request("GET", "https://probe.vorn.localhost/mobcent/app/web/index.php"));
     EXPECT_EQ(answer.status, 200);
     EXPECT_FALSE(ran);
     EXPECT_EQ(loop.pendingTasks(), 1u);
 }
 
 TEST_F(HttpTransportTest, RedirectsAreNotFollowed) {
-    server.handle("/moved", [](const RecordedRequest&) { return Reply::text("", 302).header("Location", "/elsewhere"); });
+    server.handle("/moved",
+                  [](const RecordedRequest&) { return Reply::text("", 302).header("Location", "/elsewhere"); });
     const HttpResponse answer = http->sendSync(request("GET", "http://www.vorn.localhost/moved"));
     EXPECT_EQ(answer.status, 302);
     EXPECT_EQ(answer.header("Location"), "/elsewhere");
@@ -202,7 +206,8 @@ TEST_F(HttpTransportTest, ReplyBodiesAreBoundedInSize) {
     constexpr std::size_t limit = 1000;
     server.handle("/exact", [](const RecordedRequest&) { return Reply::text(std::string(limit, 'a')); });
     server.handle("/over", [](const RecordedRequest&) { return Reply::text(std::string(limit + 1, 'a')); });
-    server.handle("/huge", [](const RecordedRequest&) { return Reply::text(std::string(platform::kReplyBodyLimit + 1, 'a')); });
+    server.handle("/huge",
+                  [](const RecordedRequest&) { return Reply::text(std::string(platform::kReplyBodyLimit + 1, 'a')); });
     server.setFault("/endless", Fault::EndlessBody);
     struct Case {
         const char* what;
@@ -308,7 +313,8 @@ TEST_F(HttpTransportTest, BothLoopbackFamiliesAnswerWithTheProfileHost) {
         SCOPED_TRACE(address);
         server.clearRequests();
         HttpTransport viaAddress(vorntest::transportOptionsFor(server, address), loop);
-        EXPECT_EQ(viaAddress.sendSync(request("GET", "https://probe.vorn.localhost/mobcent/app/web/index.php")).status, 200);
+        EXPECT_EQ(viaAddress.sendSync(request("GET", "https://probe.vorn.localhost/mobcent/app/web/index.php")).status,
+                  200);
         EXPECT_EQ(viaAddress.sendSync(request("GET", "http://bbs.vorn.localhost/Mobileapp/x")).status, 404);
         const auto received = server.requests();
         ASSERT_EQ(received.size(), 2u);

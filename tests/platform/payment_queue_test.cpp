@@ -170,12 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     {"purchasing", "deferred", "purchased"},
                     std::nullopt},
-        OutcomeCase{"DeferredThenFailed",
-                    {PaymentOutcome::deferred()},
-                    {PaymentOutcome::deferred(), PaymentOutcome::failed(kCancelled)},  // a second Deferred changes nothing
-                    true,
-                    {"purchasing", "deferred", "failed"},
-                    2},
+        OutcomeCase{
+            "DeferredThenFailed",
+            {PaymentOutcome::deferred()},
+            {PaymentOutcome::deferred(), PaymentOutcome::failed(kCancelled)},  // a second Deferred changes nothing
+            true,
+            {"purchasing", "deferred", "failed"},
+            2},
         OutcomeCase{"HeldThenPurchased",
                     {std::nullopt},
                     {PaymentOutcome::purchased()},
@@ -202,9 +203,9 @@ TEST(PaymentQueue, ANewObserverGetsEveryUnfinishedTransactionInOneUpdateNotInsid
     app.runLoop().drain();
     const auto& t = queue.transactions();
     ASSERT_EQ(t.size(), 4u);
-    EXPECT_EQ(late.updates, (std::vector<std::string>{
-                                describe(*t[0]) + "," + describe(*t[1]) + "," + t[2]->transactionIdentifier() + ":purchasing",
-                                t[3]->transactionIdentifier() + ":purchasing", describe(*t[3])}));
+    EXPECT_EQ(late.updates, (std::vector<std::string>{describe(*t[0]) + "," + describe(*t[1]) + "," +
+                                                          t[2]->transactionIdentifier() + ":purchasing",
+                                                      t[3]->transactionIdentifier() + ":purchasing", describe(*t[3])}));
 }
 
 TEST(PaymentQueue, UnfinishedTransactionsSurviveARelaunchAndComeBackToTheFirstObserver) {
@@ -335,7 +336,7 @@ TEST(PaymentQueue, TheReceiptIsAbsentUntilTheFirstPurchaseAndGrowsWithEachPurcha
 struct UsernameDropCase {
     const char* name;
     HeadlessPaymentControls::UsernameDrop drop;
-    bool shownFirst;          // in the launch that added the payment
+    bool shownFirst;  // in the launch that added the payment
     bool shownAfterRelaunch;
 };
 
@@ -358,13 +359,13 @@ TEST_P(UsernameDrop, TheSwitchDecidesWhenTheApplicationUsernameComesBack) {
     EXPECT_EQ(shown(), std::optional<std::string>(kOrder));
 }
 
-INSTANTIATE_TEST_SUITE_P(, UsernameDrop,
-                         testing::Values(UsernameDropCase{"Never", HeadlessPaymentControls::UsernameDrop::Never, true, true},
-                                         UsernameDropCase{"Always", HeadlessPaymentControls::UsernameDrop::Always, false, false},
-                                         UsernameDropCase{"AfterRelaunch",
-                                                          HeadlessPaymentControls::UsernameDrop::AfterRelaunch, true,
-                                                          false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , UsernameDrop,
+    testing::Values(UsernameDropCase{"Never", HeadlessPaymentControls::UsernameDrop::Never, true, true},
+                    UsernameDropCase{"Always", HeadlessPaymentControls::UsernameDrop::Always, false, false},
+                    UsernameDropCase{"AfterRelaunch", HeadlessPaymentControls::UsernameDrop::AfterRelaunch, true,
+                                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaymentQueue, TheStoreCanDeliverTransactionsTheAppNeverAddedAndRedeliverAll) {
     HeadlessLaunch app;
@@ -440,12 +441,18 @@ TEST(PaymentQueue, UnreadableTransactionsAreKeptThroughLaterPurchasesAndTheFileI
     const nlohmann::json unreadable = {
         {{"identifier", 5}, {"productIdentifier", "gems60"}, {"state", "purchased"}},
         {{"identifier", "1002000000000003"}, {"productIdentifier", "gems60"}, {"state", "Purchased"}},
-        {{"identifier", "1002000000000004"}, {"productIdentifier", "gems60"}, {"state", "purchased"},
-         {"quantity", "2"}, {"applicationUsername", nullptr}},
+        {{"identifier", "1002000000000004"},
+         {"productIdentifier", "gems60"},
+         {"state", "purchased"},
+         {"quantity", "2"},
+         {"applicationUsername", nullptr}},
         "garbage",
     };
-    nlohmann::json list = {{{"identifier", "1002000000000009"}, {"productIdentifier", "gems60"},
-                            {"state", "purchased"}, {"quantity", 1}, {"applicationUsername", nullptr}}};
+    nlohmann::json list = {{{"identifier", "1002000000000009"},
+                            {"productIdentifier", "gems60"},
+                            {"state", "purchased"},
+                            {"quantity", 1},
+                            {"applicationUsername", nullptr}}};
     list.insert(list.end(), unreadable.begin(), unreadable.end());
     const std::string original =
         nlohmann::json{{"nextNumber", 2000000000007u}, {"transactions", list}, {"laterMember", {{"a", 1}}}}.dump();
@@ -526,7 +533,8 @@ TEST(PaymentQueue, IdentifiersDifferAcrossFreshStoragesAndKeepTheirForm) {
 
 TEST(PaymentQueue, WithoutAStoreFromTheBackendPaymentsAreNotAllowed) {
     vorntest::TempDir dir;
-    platform::headless::HeadlessPlatform headless({.storageDir = dir.path() / "s", .resourceDir = vorntest::resourceDir()});
+    platform::headless::HeadlessPlatform headless(
+        {.storageDir = dir.path() / "s", .resourceDir = vorntest::resourceDir()});
     platform::LaunchContext::Parts parts = headless.makeParts();
     parts.store = nullptr;
     platform::LaunchContext context(std::move(parts));

@@ -74,26 +74,31 @@ TEST_P(ProductAnswers, TheDelegateHearsTheStoresAnswerOnTheRunLoopAndTheRequestT
     app.runLoop().drain();
     EXPECT_EQ(delegate.calls, GetParam().calls);
     EXPECT_TRUE(request.expired());
-    EXPECT_EQ(app.controls().payments().productRequests(),
-              (std::vector<std::vector<std::string>>{{"gems60", "gone"}}));
+    EXPECT_EQ(app.controls().payments().productRequests(), (std::vector<std::vector<std::string>>{{"gems60", "gone"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ProductAnswers,
-    testing::Values(
-        AnswerCase{"CatalogueWithADuplicate",
-                   [](HeadlessPaymentControls& s) {
-                       s.setCatalogue({product("gems60", "60 gems", "6"), product("gems300", "300 gems", "30"),
-                                       product("gems60", "60 gems", "12")});
-                   },
-                   {"response gems60:6 gems60:12 invalid gone", "finish"}},
-        AnswerCase{"EmptyCatalogue", [](HeadlessPaymentControls&) {}, {"response invalid gems60 gone", "finish"}},
-        AnswerCase{"Verbatim",
-                   [](HeadlessPaymentControls& s) { s.answerProductRequestsWith({{product("other", "x", "1")}, {}}); },
-                   {"response other:1 invalid", "finish"}},
-        AnswerCase{"Failure", [](HeadlessPaymentControls& s) { s.failProductRequests({-1001, "timed out"}); },
-                   {"fail -1001 timed out"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ProductAnswers,
+                         testing::Values(AnswerCase{"CatalogueWithADuplicate",
+                                                    [](HeadlessPaymentControls& s) {
+                                                        s.setCatalogue({product("gems60", "60 gems", "6"),
+                                                                        product("gems300", "300 gems", "30"),
+                                                                        product("gems60", "60 gems", "12")});
+                                                    },
+                                                    {"response gems60:6 gems60:12 invalid gone", "finish"}},
+                                         AnswerCase{"EmptyCatalogue",
+                                                    [](HeadlessPaymentControls&) {},
+                                                    {"response invalid gems60 gone", "finish"}},
+                                         AnswerCase{"Verbatim",
+                                                    [](HeadlessPaymentControls& s) {
+                                                        s.answerProductRequestsWith({{product("other", "x", "1")}, {}});
+                                                    },
+                                                    {"response other:1 invalid", "finish"}},
+                                         AnswerCase{"Failure",
+                                                    [](HeadlessPaymentControls& s) {
+                                                        s.failProductRequests({-1001, "timed out"});
+                                                    },
+                                                    {"fail -1001 timed out"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProductsRequest, AnUnansweredRequestStaysAliveUntilTheStoreAnswersOrTheLaunchEnds) {
     HeadlessLaunch app;

@@ -58,14 +58,42 @@ TEST(Resources, EveryImageTheClientNamesIsInTheBundle) {
     platform::Bundle bundle(vorntest::resourceDir());
     const char* const names[] = {
         // header bar and share sheet
-        "h5_back", "h5_share", "h5_refresh", "user_logo", "s_wx", "s_pyq", "s_qq", "s_wb", "s_close",
+        "h5_back",
+        "h5_share",
+        "h5_refresh",
+        "user_logo",
+        "s_wx",
+        "s_pyq",
+        "s_qq",
+        "s_wb",
+        "s_close",
         // drop-down, panels' close button, HUD icons
-        "close", "close.png", "hud/error.png", "hud/success.png",
+        "close",
+        "close.png",
+        "hud/error.png",
+        "hud/success.png",
         // login panels
-        "loginback", "logiMain_logo", "loginMain_bj.jpg", "logiMain_other", "logiMain_wxBtn", "logiMain_qqBtn",
-        "ot_fast_login", "ot_mobile_login", "ot_vorn_login", "login_icon_zh", "login_icon_wx", "login_icon_qq",
-        "login_icon_select", "fastlogin_user_icon", "fastlogin_pwd_icon", "login_user_icon", "login_pwd_icon",
-        "login_mobile_icon", "login_vcode_icon", "pwd_right_icon_n", "pwd_right_icon_s",
+        "loginback",
+        "logiMain_logo",
+        "loginMain_bj.jpg",
+        "logiMain_other",
+        "logiMain_wxBtn",
+        "logiMain_qqBtn",
+        "ot_fast_login",
+        "ot_mobile_login",
+        "ot_vorn_login",
+        "login_icon_zh",
+        "login_icon_wx",
+        "login_icon_qq",
+        "login_icon_select",
+        "fastlogin_user_icon",
+        "fastlogin_pwd_icon",
+        "login_user_icon",
+        "login_pwd_icon",
+        "login_mobile_icon",
+        "login_vcode_icon",
+        "pwd_right_icon_n",
+        "pwd_right_icon_s",
     };
     for (const char* name : names) {
         auto path = bundle.imagePath(name);

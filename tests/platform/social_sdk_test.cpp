@@ -81,18 +81,18 @@ TEST(WeChatSdk, RefusesAddressesThatAreNoAnswerOfItsOwn) {
         "",
         "garbage",
         kWeChatId + ":oauth?errCode=0",
-        "wx0000000000000000://oauth?errCode=0&code=x",          // another app's scheme
+        "wx0000000000000000://oauth?errCode=0&code=x",  // another app's scheme
         "wb" + kWeiboKey + "://response?type=authorize&statusCode=0",
-        kWeChatId + "://oauth",                                 // no error code
+        kWeChatId + "://oauth",  // no error code
         kWeChatId + "://oauth?errCode=",
         kWeChatId + "://oauth?errCode=zero",
         kWeChatId + "://oauth?errCode=0x1",
         kWeChatId + "://oauth?errCode=99999999999999999999",
-        kWeChatId + "://oauth?errCode=0&code=%zz",              // broken escape
+        kWeChatId + "://oauth?errCode=0&code=%zz",  // broken escape
         kWeChatId + "://oauth/more?errCode=0",
-        kWeChatId + "://pay?errCode=0",                         // a kind it does not know
-        kWeChatId + "://oauth?errCode=0&code=a b",              // a raw space
-        kWeChatId + "://oauth?errCode=0&code=%FF%FE",           // not UTF-8 text
+        kWeChatId + "://pay?errCode=0",                // a kind it does not know
+        kWeChatId + "://oauth?errCode=0&code=a b",     // a raw space
+        kWeChatId + "://oauth?errCode=0&code=%FF%FE",  // not UTF-8 text
         "javascript://oauth?errCode=0",
     };
     for (const std::string& url : refused) EXPECT_FALSE(sdk.handleOpenURL(url, &app)) << url;
@@ -146,8 +146,8 @@ TEST(WeiboSdk, RefusesAddressesThatAreNoAnswerOfItsOwn) {
         "",
         "wb" + kWeiboKey,
         "wb999://response?type=authorize&statusCode=0",
-        scheme + "response?type=authorize",                   // no status code
-        scheme + "response?statusCode=0",                      // no type
+        scheme + "response?type=authorize",  // no status code
+        scheme + "response?statusCode=0",    // no type
         scheme + "response?type=share&statusCode=0",
         scheme + "request?type=authorize&statusCode=0",
         scheme + "response?type=authorize&statusCode=-",
@@ -188,11 +188,11 @@ TEST(QqSdk, RefusesLoginAddressesThatAreNoAnswer) {
     const std::string refused[] = {
         "",
         "tencent1://qzapp/login?ret=0&openid=o&access_token=t",
-        scheme + "qzapp/login?openid=o&access_token=t",         // no result
-        scheme + "qzapp/login?ret=0&openid=o",                  // a login without its token
+        scheme + "qzapp/login?openid=o&access_token=t",  // no result
+        scheme + "qzapp/login?ret=0&openid=o",           // a login without its token
         scheme + "qzapp/login?ret=0&access_token=t",
         scheme + "qzapp/other?ret=0&openid=o&access_token=t",
-        scheme + "response_from_qq?type=2&result=0",            // a share answer
+        scheme + "response_from_qq?type=2&result=0",  // a share answer
     };
     for (const std::string& url : refused) EXPECT_FALSE(sdk.handleLoginUrl(url)) << url;
     EXPECT_TRUE(app.events.empty());

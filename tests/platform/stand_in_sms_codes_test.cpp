@@ -34,9 +34,9 @@ TEST(StandInSmsCodes, ListsTheLatestCodesStillWaitingNewestFirst) {
     std::vector<std::int64_t> ids;
     for (int i = 0; i < 7; ++i) {
         const std::string mobile = "1380000000" + std::to_string(i);
-        const platform::HttpResponse sent = send("POST", "https://api.vorn.localhost/VornSdk/sendsms2",
-                                                 "mobile=" + mobile + "&time=" + time +
-                                                     "&sign=" + maker::md5Hex(mobile + time));
+        const platform::HttpResponse sent =
+            send("POST", "https://api.vorn.localhost/VornSdk/sendsms2",
+                 "mobile=" + mobile + "&time=" + time + "&sign=" + maker::md5Hex(mobile + time));
         const nlohmann::json reply = nlohmann::json::parse(sent.body, nullptr, false);
         ASSERT_TRUE(reply.contains("data") && reply["data"].is_number_integer()) << sent.body;
         mobiles.push_back(mobile);

@@ -29,8 +29,11 @@ TEST(StoreCatalogue, TheBundledCatalogueSellsEveryProductTheDemoOrderServerKnows
 
 TEST(StoreCatalogue, EntriesThatCannotBeSoldAreLeftOut) {
     vorntest::TempDir dir;
-    const nlohmann::json good = {{"identifier", "gems60"}, {"title", "60 宝石"}, {"description", "60 颗宝石"},
-                                 {"price", "6"}, {"currency", "CNY"}};
+    const nlohmann::json good = {{"identifier", "gems60"},
+                                 {"title", "60 宝石"},
+                                 {"description", "60 颗宝石"},
+                                 {"price", "6"},
+                                 {"currency", "CNY"}};
     const auto with = [&](const char* field, nlohmann::json value) {
         nlohmann::json entry = good;
         if (value.is_null()) entry.erase(field);

@@ -88,7 +88,8 @@ TEST(TableView, TappingARowSelectsItUnlessAControlInItTakesTheTap) {
 
     int deletes = 0;
     auto remove = Button::make(ButtonType::Custom, Rect(170, 10, 20, 20));
-    remove->addTarget(nullptr, "delete", [&](Control&) { ++deletes; }, ControlEvent::TouchUpInside);
+    remove->addTarget(
+        nullptr, "delete", [&](Control&) { ++deletes; }, ControlEvent::TouchUpInside);
     table->visibleCells()[0]->contentView()->addSubview(remove);
     ASSERT_TRUE(vorntest::tap(*remove));
     EXPECT_EQ(deletes, 1);

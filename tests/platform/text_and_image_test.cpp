@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/utf16.h"
 #include "platform/views/image.h"
 #include "platform/views/text_measure.h"
-#include "platform/base/utf16.h"
 #include "support/files.h"
 #include "support/headless_launch.h"
 #include "support/temp_dir.h"
@@ -24,7 +24,10 @@ TEST(Utf16, LengthsAndOffsetsCountUnitsAndNeverSplitAPair) {
     EXPECT_EQ(utf16::replace(text, 1, 2, "b"), "ab中");
     EXPECT_EQ(utf16::replace(text, 1, 1, ""), "a中") << "a range ending inside a pair takes the pair";
     EXPECT_EQ(utf16::replace(text, 10, 5, "!"), "a😀中!");
-    EXPECT_EQ(utf16::length("\xff\xfe" "a"), 3u) << "each broken byte is one unit";
+    EXPECT_EQ(utf16::length("\xff\xfe"
+                            "a"),
+              3u)
+        << "each broken byte is one unit";
 }
 
 TEST(TextMeasure, WrapsWithinTheWidthAndAddsLinesOfTheFontsHeight) {

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/utf16.h"
 #include "platform/views/application.h"
 #include "platform/views/keyboard.h"
 #include "platform/views/text_field.h"
-#include "platform/base/utf16.h"
 #include "support/test_window.h"
 #include "support/view_queries.h"
 
@@ -63,7 +63,8 @@ struct TextFieldTest : ::testing::Test {
         password->setDelegate(&passwordDelegate);
         for (const char* note : {kKeyboardWillShowNotification, kKeyboardDidShowNotification,
                                  kKeyboardWillHideNotification, kKeyboardDidHideNotification})
-            stage.context().notifications().addObserver(note, [this](const Notification& n) { keyboardNotes.push_back(n.name); });
+            stage.context().notifications().addObserver(
+                note, [this](const Notification& n) { keyboardNotes.push_back(n.name); });
     }
 };
 
@@ -142,7 +143,8 @@ TEST_F(TextFieldTest, ALengthLimitingDelegateKeepsTheFirstTwentyUnits) {
 
 TEST_F(TextFieldTest, SetTextInCodeAsksNobodyAndSendsNoEvent) {
     int changes = 0;
-    name->addTarget(nullptr, "changed", [&](Control&) { ++changes; }, ControlEvent::EditingChanged);
+    name->addTarget(
+        nullptr, "changed", [&](Control&) { ++changes; }, ControlEvent::EditingChanged);
     name->setText("preset");
     EXPECT_TRUE(nameDelegate.edits.empty());
     EXPECT_EQ(changes, 0);

@@ -60,7 +60,7 @@ TEST(ViewController, PresentingShowsTheViewOnTopUntilDismissed) {
     EXPECT_EQ(stage.root().presentedViewController(), nullptr);
     EXPECT_EQ(sheet->view()->superview(), nullptr);
     EXPECT_EQ(sheet->calls, (std::vector<std::string>{"viewDidLoad", "viewWillAppear", "viewDidAppear",
-                                                       "viewWillDisappear", "viewDidDisappear"}));
+                                                      "viewWillDisappear", "viewDidDisappear"}));
 }
 
 TEST(ViewController, PresentingIsRefusedWhileAnotherIsPresentedOrOutsideAWindow) {
@@ -69,7 +69,8 @@ TEST(ViewController, PresentingIsRefusedWhileAnotherIsPresentedOrOutsideAWindow)
     bool completed = false;
     ASSERT_TRUE(stage.root().presentViewController(first, false));
     EXPECT_FALSE(stage.root().presentViewController(second, false, [&] { completed = true; }));
-    EXPECT_FALSE(std::make_shared<ViewController>()->presentViewController(second, false)) << "its view is in no window";
+    EXPECT_FALSE(std::make_shared<ViewController>()->presentViewController(second, false))
+        << "its view is in no window";
     EXPECT_FALSE(second->presentViewController(first, false)) << "already presented";
     stage.runLoop().drain();
     EXPECT_FALSE(completed);
@@ -90,7 +91,8 @@ TEST(AlertController, ShowsItsTextsAndRunsTheTappedActionAfterDismissing) {
         ran.push_back(a.title());
         presentedWhenRun = stage.root().presentedViewController();
     }));
-    alert->addAction(AlertAction::make("确认", AlertActionStyle::Default, [&](AlertAction& a) { ran.push_back(a.title()); }));
+    alert->addAction(
+        AlertAction::make("确认", AlertActionStyle::Default, [&](AlertAction& a) { ran.push_back(a.title()); }));
     ASSERT_TRUE(stage.root().presentViewController(alert, true));
 
     EXPECT_EQ(vorntest::topAlertTitle(), "提示");

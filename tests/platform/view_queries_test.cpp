@@ -54,7 +54,8 @@ TEST(ViewQueries, ATapGoesWhereTheFingerLandsEvenWhenAViewCoversTheTarget) {
     int taps = 0;
     auto button = Button::make(ButtonType::Custom, Rect(50, 50, 100, 40));
     button->setTitle("go");
-    button->addTarget(nullptr, "go", [&](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        nullptr, "go", [&](Control&) { ++taps; }, ControlEvent::TouchUpInside);
     stage.rootView().addSubview(button);
     ASSERT_TRUE(vorntest::tapButton("go"));
 

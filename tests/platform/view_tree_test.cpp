@@ -118,7 +118,8 @@ struct TapStage {
         window->addSubview(root);
         root->addSubview(panel);
         panel->addSubview(button);
-        button->addTarget(this, "clicked", [this](Control&) { events.push_back("button"); }, ControlEvent::TouchUpInside);
+        button->addTarget(
+            this, "clicked", [this](Control&) { events.push_back("button"); }, ControlEvent::TouchUpInside);
         root->addGestureRecognizer(std::make_shared<TapGestureRecognizer>(
             [this](TapGestureRecognizer&) { events.push_back("root recogniser"); }));
     }
@@ -149,8 +150,12 @@ TEST(ViewTree, HitTestingSkipsWhatAPlayerCannotTouch) {
         {"button hidden", [](TapStage& s) { s.button->setHidden(true); }, false},
         {"panel transparent", [](TapStage& s) { s.panel->setAlpha(0); }, false},
         {"panel without interaction", [](TapStage& s) { s.panel->setUserInteractionEnabled(false); }, false},
-        {"button outside its panel", [](TapStage& s) { s.button->setFrame(Rect(190, 10, 100, 40)); }, false, {260, 120}},
-        {"a view covers it", [](TapStage& s) { s.root->addSubview(std::make_shared<View>(Rect(0, 0, 375, 667))); }, false},
+        {"button outside its panel",
+         [](TapStage& s) { s.button->setFrame(Rect(190, 10, 100, 40)); },
+         false,
+         {260, 120}},
+        {"a view covers it", [](TapStage& s) { s.root->addSubview(std::make_shared<View>(Rect(0, 0, 375, 667))); },
+         false},
         {"the cover takes no touches",
          [](TapStage& s) {
              auto cover = std::make_shared<Label>(Rect(0, 0, 375, 667));  // labels take no touches
@@ -175,8 +180,13 @@ TEST(ViewTree, ADisabledButtonTakesTheTapAndDoesNothing) {
 TEST(ViewTree, AButtonThatRemovesItsPanelSurvivesItsOwnAction) {
     TapStage s;
     std::weak_ptr<Button> weak = s.button;
-    s.button->addTarget(nullptr, "close", [&s](Control&) { s.panel->removeFromSuperview(); s.panel.reset(); },
-                        ControlEvent::TouchUpInside);
+    s.button->addTarget(
+        nullptr, "close",
+        [&s](Control&) {
+            s.panel->removeFromSuperview();
+            s.panel.reset();
+        },
+        ControlEvent::TouchUpInside);
     s.button.reset();
     s.window->tap({70, 120});
     EXPECT_TRUE(weak.expired());

@@ -20,9 +20,9 @@ std::optional<std::string> headerFor(const std::map<std::string, std::string>& s
 }
 
 TEST(GamePageCookieHeader, FixedOrderWithAuthAndSyninfoEncoded) {
-    const std::map<std::string, std::string> all = {{"sns_auth", "a+b/c="},    {"sns_uid", "42"},
-                                                    {"sns_user", "player+1"},  {"sns_syninfo", "s y"},
-                                                    {"sns_nickname", "中"},    {"sns_extra", "x"}};
+    const std::map<std::string, std::string> all = {{"sns_auth", "a+b/c="},   {"sns_uid", "42"},
+                                                    {"sns_user", "player+1"}, {"sns_syninfo", "s y"},
+                                                    {"sns_nickname", "中"},   {"sns_extra", "x"}};
     struct Case {
         const char* what;
         std::map<std::string, std::string> stored;
@@ -34,9 +34,9 @@ TEST(GamePageCookieHeader, FixedOrderWithAuthAndSyninfoEncoded) {
         return copy;
     };
     const Case cases[] = {
-        {"all five", all,
-         "sns_uid=42; sns_user=player+1; sns_auth=a%2Bb%2Fc%3D; sns_syninfo=s%20y; sns_nickname=中"},
-        {"no nickname", without("sns_nickname"), "sns_uid=42; sns_user=player+1; sns_auth=a%2Bb%2Fc%3D; sns_syninfo=s%20y"},
+        {"all five", all, "sns_uid=42; sns_user=player+1; sns_auth=a%2Bb%2Fc%3D; sns_syninfo=s%20y; sns_nickname=中"},
+        {"no nickname", without("sns_nickname"),
+         "sns_uid=42; sns_user=player+1; sns_auth=a%2Bb%2Fc%3D; sns_syninfo=s%20y"},
         {"no uid", without("sns_uid"), "sns_user=player+1; sns_auth=a%2Bb%2Fc%3D; sns_syninfo=s%20y; sns_nickname=中"},
         {"auth only", {{"sns_auth", "t"}}, "sns_auth=t"},
         {"nothing stored", {}, std::nullopt},

@@ -19,7 +19,7 @@ namespace {
 
 using shelltest::ShellStage;
 
-const nlohmann::json kFullLogin = {{"sns_auth", "a+b/c=="}, {"sns_uid", "42"},       {"sns_user", "player"},
+const nlohmann::json kFullLogin = {{"sns_auth", "a+b/c=="}, {"sns_uid", "42"},      {"sns_user", "player"},
                                    {"sns_syninfo", "s y"},  {"sns_nickname", "中"}, {"sns_extra", "x"},
                                    {"sns_old", "deleted"},  {"cookie", "1"}};
 
@@ -106,7 +106,12 @@ TEST(PageLoginHandOver, TakenOverOnlyWithSyninfoWhileTheFlagIsDown) {
         {"flag up: nothing at all", {{"cookie", "1"}, {"sns_auth", "mine"}}, pageLogin, "mine", std::nullopt, "1", 0},
         {"empty syninfo counts", {{"cookie", "0"}}, "sns_syninfo=", std::nullopt, "", "1", 0},
         {"no syninfo, logged in: stored login written into the page",
-         {{"cookie", "1"}, {"sns_auth", "mine"}}, "sns_auth=theirs", "mine", std::nullopt, "1", 1},
+         {{"cookie", "1"}, {"sns_auth", "mine"}},
+         "sns_auth=theirs",
+         "mine",
+         std::nullopt,
+         "1",
+         1},
         {"no syninfo, logged out: nothing", {{"cookie", "0"}}, "sns_auth=theirs", std::nullopt, std::nullopt, "0", 0},
     };
     for (const Case& c : cases) {
@@ -162,8 +167,8 @@ TEST(EnterGame, HidesEveryLoginPanelAndReloadsWithTheNewLogin) {
     ShellStage stage;
     tarnuVc& tarnu = stage.tarnu();
     tarnu.historyLoginView_Load();
-    for (const auto& panel : {std::shared_ptr<platform::View>(tarnu.loginMainView), tarnu.vnLoginView,
-                              tarnu.historyLoginView}) {
+    for (const auto& panel :
+         {std::shared_ptr<platform::View>(tarnu.loginMainView), tarnu.vnLoginView, tarnu.historyLoginView}) {
         ASSERT_TRUE(panel);
         panel->setHidden(false);
     }
@@ -181,12 +186,17 @@ TEST(Logout, ClearsTheLoginAndShowsTheScreenOfTheLoginType) {
         std::optional<std::string> loginType;
         bool againPanel;
     };
-    const Case cases[] = {{std::nullopt, false}, {"0", false}, {"1", true}, {"2", true},
+    const Case cases[] = {{std::nullopt, false}, {"0", false}, {"1", true},   {"2", true},
                           {"3", false},          {"x", false}, {"2abc", true}};
     for (const Case& c : cases) {
         const std::string what = "LoginType " + c.loginType.value_or("none");
-        ShellStage stage({{"sns_auth", "t"}, {"sns_uid", "1"}, {"sns_old", "deleted"}, {"token", "k"},
-                          {"secret", "s"}, {"cookie", "1"}, {"dicUsers", {{"p", "h"}}}},
+        ShellStage stage({{"sns_auth", "t"},
+                          {"sns_uid", "1"},
+                          {"sns_old", "deleted"},
+                          {"token", "k"},
+                          {"secret", "s"},
+                          {"cookie", "1"},
+                          {"dicUsers", {{"p", "h"}}}},
                          c.loginType);
         tarnuVc& tarnu = stage.tarnu();
         Config::Instance().setIsLogin(true);
@@ -203,8 +213,8 @@ TEST(Logout, ClearsTheLoginAndShowsTheScreenOfTheLoginType) {
         ASSERT_EQ(stage.scriptCount(), scripts + 1) << what;
         const std::string script = stage.page().evaluatedScripts().back();
         for (const char* key : {"sns_auth", "sns_uid", "sns_old"})
-            EXPECT_TRUE(contains(script, std::string("document.cookie=\" ") + key +
-                                             "=''; expires=-1;domain=.vorn.localhost;path=/\";"))
+            EXPECT_TRUE(contains(
+                script, std::string("document.cookie=\" ") + key + "=''; expires=-1;domain=.vorn.localhost;path=/\";"))
                 << what << " " << script;
 
         EXPECT_FALSE(tarnu.loginMainView->hidden()) << what;
@@ -227,7 +237,8 @@ TEST(LoginStore, ALoginAndALogoutAreEachOneWriteWhateverTheirSize) {
             return made;
         };
         std::vector<platform::HttpCookie> cookies = {cookie("sns_auth", "new")};
-        for (int i = 1; i < pairs; ++i) cookies.push_back(cookie("sns_k" + std::to_string(i), "v%20" + std::to_string(i)));
+        for (int i = 1; i < pairs; ++i)
+            cookies.push_back(cookie("sns_k" + std::to_string(i), "v%20" + std::to_string(i)));
 
         std::size_t writes = defaults.writeCount();
         stage.tarnu().gotbbsLoginWithCookies(cookies);

@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/storage/atomic_file.h"
 #include "platform/net/http_cookie.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/user_defaults.h"
 #include "shell_stage.h"
 #include "support/files.h"
@@ -24,12 +24,14 @@ namespace {
 using nlohmann::json;
 using shelltest::ShellStage;
 
-const json kLoginA = {{"sns_auth", "auth-a"}, {"sns_uid", "1"},         {"sns_user", "alice"},
-                      {"sns_syninfo", "syn-a"}, {"sns_nickname", "爱丽丝"}, {"cookie", "1"},
-                      {"token", "t"},           {"secret", "s"}};
+const json kLoginA = {{"sns_auth", "auth-a"},     {"sns_uid", "1"}, {"sns_user", "alice"}, {"sns_syninfo", "syn-a"},
+                      {"sns_nickname", "爱丽丝"}, {"cookie", "1"},  {"token", "t"},        {"secret", "s"}};
 const json kLoggedOut = {{"cookie", "0"}};
-const json kLoginB = {{"sns_auth", "auth-b"}, {"sns_uid", "2"}, {"sns_user", "bob"},
-                      {"sns_syninfo", "syn-b"}, {"cookie", "1"}};
+const json kLoginB = {{"sns_auth", "auth-b"},
+                      {"sns_uid", "2"},
+                      {"sns_user", "bob"},
+                      {"sns_syninfo", "syn-b"},
+                      {"cookie", "1"}};
 
 // The part of the store a login is made of: every sns_ value, the flag and the logout's extras.
 json loginState(const json& stored) {
@@ -148,14 +150,20 @@ TEST(LoginCrash, AKillAtAnyWriteStepLeavesExactlyOneWholeLogin) {
     const json loggedOutA = {{"cookie", "0"}};
 
     const std::vector<Scenario> scenarios = {
-        {"login from a reply", kLoggedOut, [](ShellStage& s) { s.tarnu().gotbbsLoginWithCookies(cookiesOf(kLoginB)); },
+        {"login from a reply",
+         kLoggedOut,
+         [](ShellStage& s) { s.tarnu().gotbbsLoginWithCookies(cookiesOf(kLoginB)); },
          {loginState(kLoggedOut), loginState(kLoginB)}},
-        {"logout", kLoginA, [](ShellStage& s) { s.page().postMessage("vnLogout", nullptr); },
+        {"logout",
+         kLoginA,
+         [](ShellStage& s) { s.page().postMessage("vnLogout", nullptr); },
          {loginState(kLoginA), loggedOutA}},
-        {"login from a reply over another", kLoginA,
+        {"login from a reply over another",
+         kLoginA,
          [](ShellStage& s) { s.tarnu().gotbbsLoginWithCookies(cookiesOf(kLoginB)); },
          {loginState(kLoginA), loginState(merged)}},
-        {"page logout then page login", kLoginA,
+        {"page logout then page login",
+         kLoginA,
          [](ShellStage& s) {
              s.page().postMessage("vnLogout", nullptr);
              s.drain();

@@ -19,9 +19,7 @@ using shelltest::ShellStage;
 
 struct DialogStage : ShellStage {
     DialogStage() : ShellStage(nlohmann::json{{"sns_auth", "t"}}) {}
-    const platform::headless::HeadlessWebView::Dialog& dialog(std::size_t index) {
-        return page().dialogs().at(index);
-    }
+    const platform::headless::HeadlessWebView::Dialog& dialog(std::size_t index) { return page().dialogs().at(index); }
     platform::FrameInfo frame() { return page().mainFrame(); }
 };
 

@@ -47,12 +47,9 @@ TEST(IsGamePageFrame, MainFrameOfTheGamePageOrUnderTheCookieDomain) {
 TEST(IsGamePageFrame, GamePageOriginNeedsSchemeHostAndPortAndTheCookieDomainItsSchemeAndPort) {
     const std::string gamePage = "http://play.example:8080/server/tarnu-1.html";
     const std::pair<std::string, bool> cases[] = {
-        {"http://play.example:8080", true},
-        {"http://play.example", false},
-        {"http://play.example:8081", false},
-        {"https://play.example:8080", false},
-        {"http://www.vorn.localhost:8080", true},
-        {"http://www.vorn.localhost", false},
+        {"http://play.example:8080", true},       {"http://play.example", false},
+        {"http://play.example:8081", false},      {"https://play.example:8080", false},
+        {"http://www.vorn.localhost:8080", true}, {"http://www.vorn.localhost", false},
     };
     for (const auto& [origin, accepted] : cases)
         EXPECT_EQ(shell::isGamePageFrame({true, origin, origin}, gamePage, ".vorn.localhost"), accepted) << origin;

@@ -36,9 +36,8 @@ TEST(JsStringContent, EscapesWhatCouldEndTheLiteralAndKeepsTheRest) {
 
 TEST(PageCookieScript, WritesEachUsableLoginEntryPercentEncoded) {
     const nlohmann::json entries = {
-        {"sns_auth", "a+b/c="},    {"sns_uid", "42"},    {"sns_gone", "deleted"},
-        {"UserAgent", "Mozilla"},  {"cookie", "1"},      {"sns_number", 7},
-        {"SNS_upper", "x"},        {"sns_nickname", "中"},
+        {"sns_auth", "a+b/c="}, {"sns_uid", "42"}, {"sns_gone", "deleted"}, {"UserAgent", "Mozilla"},
+        {"cookie", "1"},        {"sns_number", 7}, {"SNS_upper", "x"},      {"sns_nickname", "中"},
     };
     EXPECT_EQ(shell::pageCookieScript(entries, kDomain),
               ";document.cookie=\"sns_auth=a%2Bb%2Fc%3D;domain=.vorn.localhost;path=/\";"
@@ -82,8 +81,7 @@ TEST(GetAuthScript, EncodesTheAuthKeepsTheUidAndNamesAbsentValues) {
         {"tok", "x');alert(1);('", "getAuth('tok|x\\');alert(1);(\\'')"},
         {"tok", "a\\b\n", "getAuth('tok|a\\\\b\\n')"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(shell::getAuthScript(c.auth, c.uid), c.script) << c.script;
+    for (const Case& c : cases) EXPECT_EQ(shell::getAuthScript(c.auth, c.uid), c.script) << c.script;
 }
 
 }  // namespace

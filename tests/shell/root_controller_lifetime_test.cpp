@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/headless/headless_web_view.h"
-#include "platform/views/keyboard.h"
 #include "platform/launch/launch_context.h"
+#include "platform/views/keyboard.h"
 #include "shell/tarnu_vc.h"
 #include "support/headless_launch.h"
 

@@ -25,7 +25,7 @@ TEST(UserAgent, CarriesTheBuildVersionWithTwoDecimalsAndWhetherWeChatIsInstalled
         bool weChat;
     };
     const Case cases[] = {
-        {"1.0.3", "1.00", false}, {"12", "12.00", true}, {"1.2", "1.20", false},
+        {"1.0.3", "1.00", false}, {"12", "12.00", true},   {"1.2", "1.20", false},
         {nullptr, "0.00", true},  {"beta", "0.00", false}, {"2.345", "2.35", false},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,8 @@ void compare(std::string& differences, const char* part, const std::string& seen
     ::testing::AssertionResult post = isApiPost(request);
     const std::string type = request.header("Content-Type").value_or("(none)");
     if (type != "application/x-www-form-urlencoded")
-        return ::testing::AssertionFailure() << (post ? "" : post.message()) << " Content-Type \"" << type
-                                             << "\", not a URL-encoded form";
+        return ::testing::AssertionFailure()
+               << (post ? "" : post.message()) << " Content-Type \"" << type << "\", not a URL-encoded form";
     return post;
 }
 

@@ -30,12 +30,13 @@ KeyPair describe(EVP_PKEY* raw) {
     pair.key.reset(raw, EVP_PKEY_free);
 
     std::unique_ptr<PKCS8_PRIV_KEY_INFO, decltype(&PKCS8_PRIV_KEY_INFO_free)> info(EVP_PKEY2PKCS8(raw),
-                                                                                    PKCS8_PRIV_KEY_INFO_free);
+                                                                                   PKCS8_PRIV_KEY_INFO_free);
     require(info != nullptr, "PKCS#8");
     unsigned char* der = nullptr;
     int length = i2d_PKCS8_PRIV_KEY_INFO(info.get(), &der);
     require(length > 0, "PKCS#8 DER");
-    pair.privateBase64 = core::base64Encode(std::string(reinterpret_cast<char*>(der), static_cast<std::size_t>(length)));
+    pair.privateBase64 =
+        core::base64Encode(std::string(reinterpret_cast<char*>(der), static_cast<std::size_t>(length)));
     OPENSSL_free(der);
 
     der = nullptr;
@@ -88,8 +89,9 @@ KeyPair makeKeyPairFillingLines(int type, std::size_t lineWidth) {
 }
 
 KeyPair withBrokenCrtExponent(const KeyPair& pair) {
-    const char* names[] = {OSSL_PKEY_PARAM_RSA_N,         OSSL_PKEY_PARAM_RSA_E,         OSSL_PKEY_PARAM_RSA_D,
-                           OSSL_PKEY_PARAM_RSA_FACTOR1,   OSSL_PKEY_PARAM_RSA_FACTOR2,   OSSL_PKEY_PARAM_RSA_EXPONENT1,
+    const char* names[] = {OSSL_PKEY_PARAM_RSA_N,         OSSL_PKEY_PARAM_RSA_E,
+                           OSSL_PKEY_PARAM_RSA_D,         OSSL_PKEY_PARAM_RSA_FACTOR1,
+                           OSSL_PKEY_PARAM_RSA_FACTOR2,   OSSL_PKEY_PARAM_RSA_EXPONENT1,
                            OSSL_PKEY_PARAM_RSA_EXPONENT2, OSSL_PKEY_PARAM_RSA_COEFFICIENT1};
     std::unique_ptr<OSSL_PARAM_BLD, decltype(&OSSL_PARAM_BLD_free)> build(OSSL_PARAM_BLD_new(), OSSL_PARAM_BLD_free);
     std::vector<std::unique_ptr<BIGNUM, decltype(&BN_free)>> numbers;
@@ -102,8 +104,8 @@ KeyPair withBrokenCrtExponent(const KeyPair& pair) {
     }
     std::unique_ptr<OSSL_PARAM, decltype(&OSSL_PARAM_free)> params(OSSL_PARAM_BLD_to_param(build.get()),
                                                                    OSSL_PARAM_free);
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr),
-                                                                        EVP_PKEY_CTX_free);
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
+        EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr), EVP_PKEY_CTX_free);
     EVP_PKEY* broken = nullptr;
     require(context && EVP_PKEY_fromdata_init(context.get()) == 1 &&
                 EVP_PKEY_fromdata(context.get(), &broken, EVP_PKEY_KEYPAIR, params.get()) == 1,

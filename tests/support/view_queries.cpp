@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/base/utf16.h"
+#include "platform/launch/launch_context.h"
 #include "platform/views/application.h"
 #include "platform/views/label.h"
-#include "platform/launch/launch_context.h"
-#include "platform/base/utf16.h"
 
 namespace vorntest {
 
@@ -109,8 +109,8 @@ bool isTextVisible(const std::string& text, View* root) {
     platform::Point point = area.center();
     View* hit = window->hitTest(point);
     if (!hit || !hit->isDescendantOf(&view)) {
-        return ::testing::AssertionFailure() << "a tap on " << describe(view) << " would reach "
-                                             << (hit ? describe(*hit) : std::string("nothing"));
+        return ::testing::AssertionFailure()
+               << "a tap on " << describe(view) << " would reach " << (hit ? describe(*hit) : std::string("nothing"));
     }
     window->tap(point);
     return ::testing::AssertionSuccess();

@@ -31,7 +31,8 @@ std::string field(char letter, std::size_t count, const Moment& m) {
     const std::tm& t = m.local;
     const int hour12 = t.tm_hour % 12;
     switch (letter) {
-    case 'G': return "公元";
+    case 'G':
+        return "公元";
     case 'y': {
         const long long year = t.tm_year + 1900LL;
         return count == 2 ? padded(year % 100, 2) : padded(year, count);
@@ -40,22 +41,33 @@ std::string field(char letter, std::size_t count, const Moment& m) {
         if (count >= 4) return std::string(kChineseNumbers[t.tm_mon]) + "月";
         if (count == 3) return std::to_string(t.tm_mon + 1) + "月";
         return padded(t.tm_mon + 1, count);
-    case 'd': return padded(t.tm_mday, count);
-    case 'E': return std::string(count >= 4 ? "星期" : "周") + kWeekdays[t.tm_wday];
-    case 'a': return t.tm_hour < 12 ? "上午" : "下午";
-    case 'H': return padded(t.tm_hour, count);
-    case 'h': return padded(hour12 == 0 ? 12 : hour12, count);
-    case 'K': return padded(hour12, count);
-    case 'k': return padded(t.tm_hour == 0 ? 24 : t.tm_hour, count);
-    case 'm': return padded(t.tm_min, count);
-    case 's': return padded(t.tm_sec, count);
+    case 'd':
+        return padded(t.tm_mday, count);
+    case 'E':
+        return std::string(count >= 4 ? "星期" : "周") + kWeekdays[t.tm_wday];
+    case 'a':
+        return t.tm_hour < 12 ? "上午" : "下午";
+    case 'H':
+        return padded(t.tm_hour, count);
+    case 'h':
+        return padded(hour12 == 0 ? 12 : hour12, count);
+    case 'K':
+        return padded(hour12, count);
+    case 'k':
+        return padded(t.tm_hour == 0 ? 24 : t.tm_hour, count);
+    case 'm':
+        return padded(t.tm_min, count);
+    case 's':
+        return padded(t.tm_sec, count);
     case 'S': {
         // The fraction of the second cut (not rounded) to `count` digits.
         const std::size_t digits = std::min<std::size_t>(count, 9);
-        const auto scaled = static_cast<long long>(std::floor(m.fraction * std::pow(10.0, static_cast<double>(digits))));
+        const auto scaled =
+            static_cast<long long>(std::floor(m.fraction * std::pow(10.0, static_cast<double>(digits))));
         return padded(scaled, digits) + std::string(count - digits, '0');
     }
-    default: return std::string(count, letter);
+    default:
+        return std::string(count, letter);
     }
 }
 

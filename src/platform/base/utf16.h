@@ -11,9 +11,9 @@ namespace platform::utf16 {
 struct Character {
     std::size_t byteOffset = 0;  // where it starts in the UTF-8 text
     std::size_t byteLength = 0;
-    std::size_t units = 0;       // 1, or 2 for a character above U+FFFF
-    char32_t codePoint = 0;      // U+FFFD for a broken byte
-    bool broken = false;         // a byte that starts no well-formed sequence
+    std::size_t units = 0;   // 1, or 2 for a character above U+FFFF
+    char32_t codePoint = 0;  // U+FFFD for a broken byte
+    bool broken = false;     // a byte that starts no well-formed sequence
 };
 
 // The character starting at `pos` (pos < utf8.size()): a well-formed sequence, or one broken byte.

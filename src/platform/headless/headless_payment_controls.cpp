@@ -5,16 +5,17 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/storage/atomic_file.h"
 #include "platform/headless/headless_store.h"
 #include "platform/launch/launch_context.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/store/store_catalogue.h"
 
 namespace platform::headless {
 
 namespace {
 PaymentQueue& runningQueue(const char* what) {
-    if (!LaunchContext::exists()) throw std::logic_error(std::string("HeadlessPaymentControls::") + what + ": no launch is running");
+    if (!LaunchContext::exists())
+        throw std::logic_error(std::string("HeadlessPaymentControls::") + what + ": no launch is running");
     return LaunchContext::current().paymentQueue();
 }
 
@@ -59,10 +60,13 @@ std::size_t HeadlessPaymentControls::heldProductRequests() const {
 
 ProductsResult HeadlessPaymentControls::productAnswerFor(const std::vector<std::string>& identifiers) const {
     switch (productMode_) {
-    case ProductMode::Failure: return productFailure_;
-    case ProductMode::Verbatim: return verbatim_;
+    case ProductMode::Failure:
+        return productFailure_;
+    case ProductMode::Verbatim:
+        return verbatim_;
     case ProductMode::Catalogue:
-    case ProductMode::Hold: break;
+    case ProductMode::Hold:
+        break;
     }
     return answerFromCatalogue(catalogue_, identifiers);
 }

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/runtime/log.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/file_keychain.h"
-#include "platform/runtime/log.h"
 
 namespace platform::headless {
 

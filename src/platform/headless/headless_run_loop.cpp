@@ -130,9 +130,9 @@ std::size_t HeadlessRunLoop::advance(double seconds) {
 bool HeadlessRunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
     enterDriving("runUntil");
     DrivingScope scope{driving_};
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(std::max(timeoutSeconds, 0.0)));
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(std::max(timeoutSeconds, 0.0)));
     for (;;) {
         if (done()) return true;
         if (runOneTask()) continue;

@@ -35,9 +35,12 @@ void HeadlessStore::answerPayment(const std::string& identifier, PaymentAnswer a
 
 bool HeadlessStore::dropsApplicationUsername(bool restoredAfterRelaunch) const {
     switch (controls_->usernameDrop_) {
-    case HeadlessPaymentControls::UsernameDrop::Never: return false;
-    case HeadlessPaymentControls::UsernameDrop::Always: return true;
-    case HeadlessPaymentControls::UsernameDrop::AfterRelaunch: return restoredAfterRelaunch;
+    case HeadlessPaymentControls::UsernameDrop::Never:
+        return false;
+    case HeadlessPaymentControls::UsernameDrop::Always:
+        return true;
+    case HeadlessPaymentControls::UsernameDrop::AfterRelaunch:
+        return restoredAfterRelaunch;
     }
     return false;
 }

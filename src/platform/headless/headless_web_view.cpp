@@ -56,10 +56,8 @@ bool HeadlessWebView::postMessage(const std::string& name, const nlohmann::json&
         message.documentCurrent = document == view.document_;
         view.deliverScriptMessage(message);  // removed meanwhile: goes nowhere, as in the engine
     };
-    if (holdMessages_)
-        heldMessages_.push_back(std::move(deliver));
-    else
-        post(std::move(deliver));
+    if (holdMessages_) heldMessages_.push_back(std::move(deliver));
+    else post(std::move(deliver));
     return true;
 }
 
@@ -206,8 +204,7 @@ void HeadlessWebView::responseDecided(std::uint64_t id, NavigationPolicy policy)
 void HeadlessWebView::finishNavigation(long status) {
     Navigation& navigation = requireCurrent("finishNavigation");
     navigation.finishWhenCommitted = true;
-    if (navigation.phase == Phase::Provisional)
-        commitNavigation(status);
+    if (navigation.phase == Phase::Provisional) commitNavigation(status);
     else if (navigation.phase == Phase::Committed)
         post([id = navigation.id](HeadlessWebView& view) { view.finish(id); });
     // Deciding the response: it finishes once committed.
@@ -225,8 +222,8 @@ void HeadlessWebView::failNavigation(const std::string& error) {
     Navigation& navigation = requireCurrent("failNavigation");
     post([id = navigation.id, error](HeadlessWebView& view) {
         Navigation* current = view.findNavigation(id);
-        bool inProgress = current && (current->phase == Phase::Provisional || current->phase == Phase::DecidingResponse ||
-                                      current->phase == Phase::Committed);
+        bool inProgress = current && (current->phase == Phase::Provisional ||
+                                      current->phase == Phase::DecidingResponse || current->phase == Phase::Committed);
         if (!inProgress) return;
         current->phase = Phase::Failed;
         if (view.current_ == id) view.current_.reset();

@@ -7,7 +7,8 @@
 // that caused it. A navigation asks, in this order: action policy -> didStartProvisionalNavigation
 // -> (the test: commit) response policy -> didCommitNavigation -> (the test: finish)
 // didFinishNavigation; or, while provisional, didFailProvisionalNavigation. A navigation whose
-// policy answer is Cancel (as is a dropped decision handler's) goes no further. Navigations of other frames ask the action policy only.
+// policy answer is Cancel (as is a dropped decision handler's) goes no further. Navigations of other frames ask the
+// action policy only.
 //
 //     wv.loadRequest(...);            // by the application
 //     loop.drain();                   // action policy, start
@@ -105,10 +106,10 @@ public:
         std::string message;  // the alert's or confirm's message, the prompt's text
         std::optional<std::string> defaultText;
         FrameInfo frame;
-        bool answered = false;               // the completion was called
-        bool dropped = false;                // the completion went uncalled: the page got the default answer
-        std::optional<bool> confirmed;       // Confirm: the answer
-        std::optional<std::string> text;     // Prompt: the answer; nullopt for null
+        bool answered = false;            // the completion was called
+        bool dropped = false;             // the completion went uncalled: the page got the default answer
+        std::optional<bool> confirmed;    // Confirm: the answer
+        std::optional<std::string> text;  // Prompt: the answer; nullopt for null
     };
     // In the order opened; the "dialog N" of a contract violation is dialogs()[N].
     const std::vector<Dialog>& dialogs() const { return dialogs_; }
@@ -148,8 +149,8 @@ private:
     int reloads_ = 0;
     int backs_ = 0;
 
-    std::string url_;                  // the committed main-frame document
-    std::uint64_t document_ = 0;       // counts main-frame commits: names the document shown
+    std::string url_;             // the committed main-frame document
+    std::uint64_t document_ = 0;  // counts main-frame commits: names the document shown
     bool holdMessages_ = false;
     std::vector<std::function<void(HeadlessWebView&)>> heldMessages_;
     std::vector<UrlRequest> history_;  // committed main-frame requests, oldest first

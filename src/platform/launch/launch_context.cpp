@@ -17,7 +17,8 @@ std::atomic<LaunchContext*> currentContext{nullptr};
 LaunchContext::LaunchContext(Parts parts)
     : storageDir_(std::move(parts.storageDir)), bundle_(std::move(parts.resourceDir), std::move(parts.bundleInfo)) {
     if (!parts.runLoop || !parts.keychain || !parts.makeReachability || !parts.defaultUserAgent)
-        throw std::invalid_argument("LaunchContext: a part is missing (run loop, keychain, reachability or user agent)");
+        throw std::invalid_argument(
+            "LaunchContext: a part is missing (run loop, keychain, reachability or user agent)");
     LaunchContext* none = nullptr;
     if (!currentContext.compare_exchange_strong(none, this))
         throw std::logic_error("LaunchContext: another launch is running; drop it first");
@@ -32,7 +33,8 @@ LaunchContext::LaunchContext(Parts parts)
         http_ = std::make_unique<HttpTransport>(std::move(parts.http));
         paymentQueue_ = std::make_unique<PaymentQueue>(
             *runLoop_, storageDir_, parts.store ? std::move(parts.store) : std::make_unique<OfflineStore>());
-        photoAlbum_ = std::make_unique<PhotoAlbum>(*runLoop_, std::move(parts.drawPicture), std::move(parts.keepPicture));
+        photoAlbum_ =
+            std::make_unique<PhotoAlbum>(*runLoop_, std::move(parts.drawPicture), std::move(parts.keepPicture));
         socialApps_ = std::move(parts.socialApps);
         weChat_.attachApps(socialApps_.get());
         weibo_.attachApps(socialApps_.get());

@@ -11,24 +11,24 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/analytics.h"
-#include "platform/views/application.h"
-#include "platform/storage/bundle.h"
 #include "platform/net/cookie_storage.h"
 #include "platform/net/http_transport.h"
-#include "platform/storage/keychain.h"
-#include "platform/runtime/notification_center.h"
-#include "platform/store/payment_queue.h"
-#include "platform/views/photo_album.h"
-#include "platform/social/qq_sdk.h"
 #include "platform/net/reachability.h"
+#include "platform/runtime/analytics.h"
+#include "platform/runtime/notification_center.h"
 #include "platform/runtime/run_loop.h"
-#include "platform/views/screen.h"
+#include "platform/social/qq_sdk.h"
 #include "platform/social/social_apps.h"
-#include "platform/storage/user_defaults.h"
 #include "platform/social/wechat_sdk.h"
-#include "platform/web/web_view.h"
 #include "platform/social/weibo_sdk.h"
+#include "platform/storage/bundle.h"
+#include "platform/storage/keychain.h"
+#include "platform/storage/user_defaults.h"
+#include "platform/store/payment_queue.h"
+#include "platform/views/application.h"
+#include "platform/views/photo_album.h"
+#include "platform/views/screen.h"
+#include "platform/web/web_view.h"
 
 namespace platform {
 
@@ -107,7 +107,9 @@ public:
         return ref;
     }
     template <class T>
-    T& singleton() { return singleton<T>([] { return std::make_shared<T>(); }); }
+    T& singleton() {
+        return singleton<T>([] { return std::make_shared<T>(); });
+    }
 
     // The object of type T when it was made already; nullptr otherwise.
     template <class T>

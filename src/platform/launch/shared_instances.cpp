@@ -17,9 +17,8 @@ SocialApps* SocialApps::installed() { return LaunchContext::current().socialApps
 
 BackgroundQueue& BackgroundQueue::global() {
     LaunchContext& launch = LaunchContext::current();
-    return launch.singleton<BackgroundQueue>([&launch] {
-        return std::make_shared<BackgroundQueue>(launch.runLoop(), launch.http().options());
-    });
+    return launch.singleton<BackgroundQueue>(
+        [&launch] { return std::make_shared<BackgroundQueue>(launch.runLoop(), launch.http().options()); });
 }
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/net/curl_transfer.h"
-#include "platform/runtime/running_launch.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/running_launch.h"
 
 namespace platform {
 

@@ -50,10 +50,8 @@ void CookieStorage::setCookie(const HttpCookie& cookie) {
     std::lock_guard lock(mutex_);
     auto found = std::find_if(cookies_.begin(), cookies_.end(),
                               [&](const HttpCookie& stored) { return sameCookie(stored, cookie); });
-    if (found != cookies_.end())
-        *found = cookie;
-    else
-        cookies_.push_back(cookie);
+    if (found != cookies_.end()) *found = cookie;
+    else cookies_.push_back(cookie);
 }
 
 void CookieStorage::deleteCookie(const HttpCookie& cookie) {
@@ -77,8 +75,7 @@ std::optional<HttpCookie> cookieFromProperties(const nlohmann::json& properties)
     cookie.value = *value;
     if (auto domain = textProperty(properties, "Domain"); domain && !domain->empty())
         cookie.domain = asciiLower(*domain);
-    else if (auto origin = textProperty(properties, "OriginURL"))
-        cookie.domain = urlHost(*origin);
+    else if (auto origin = textProperty(properties, "OriginURL")) cookie.domain = urlHost(*origin);
     if (cookie.domain.empty() || !validValue(cookie.domain)) return std::nullopt;
 
     if (properties.contains("Path")) {
@@ -89,8 +86,7 @@ std::optional<HttpCookie> cookieFromProperties(const nlohmann::json& properties)
     if (auto expires = properties.find("Expires"); expires != properties.end() && expires->is_number()) {
         if (expires->is_number_float())  // clamped: a cast out of range would be undefined
             cookie.expires = static_cast<long long>(std::clamp(expires->get<double>(), -9.0e18, 9.0e18));
-        else
-            cookie.expires = expires->get<long long>();
+        else cookie.expires = expires->get<long long>();
     }
     if (auto secure = properties.find("Secure"); secure != properties.end()) cookie.secure = truthy(*secure);
     return cookie;

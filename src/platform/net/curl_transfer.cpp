@@ -118,7 +118,9 @@ bool CurlTransfer::configure(const HttpTransportOptions& options) {
     if (!easy_ || !headerList_) return false;
 
     bool ok = true;
-    const auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK; };
+    const auto set = [&](CURLoption option, auto value) {
+        ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK;
+    };
     set(CURLOPT_URL, request_.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_NOSIGNAL, 1L);

@@ -45,7 +45,7 @@ private:
     curl_slist* headerList_ = nullptr;
     curl_slist* connectToList_ = nullptr;
     bool ready_ = false;
-    bool tooLarge_ = false;       // the body passed the request's limit
+    bool tooLarge_ = false;        // the body passed the request's limit
     bool statusLineSeen_ = false;  // a statusLineOnly request got its answer
     enum class LastHeader { None, Other, Cookie } lastHeader_ = LastHeader::None;  // for folded lines
 };

@@ -8,8 +8,8 @@ namespace platform {
 
 struct HttpCookie {
     std::string name;
-    std::string value;       // as sent, not decoded
-    std::string domain;      // lower case; leading "." for a Domain attribute, bare host otherwise
+    std::string value;   // as sent, not decoded
+    std::string domain;  // lower case; leading "." for a Domain attribute, bare host otherwise
     std::string path = "/";
     std::optional<long long> expires;  // seconds since 1970; nullopt for a session cookie
     bool secure = false;
@@ -26,8 +26,7 @@ std::optional<HttpCookie> parseSetCookie(const std::string& header, const std::s
                                          long long nowSeconds);
 
 // Every acceptable cookie of a response, in header order.
-std::vector<HttpCookie> cookiesFromSetCookies(const std::vector<std::string>& headers,
-                                              const std::string& requestUrl);
+std::vector<HttpCookie> cookiesFromSetCookies(const std::vector<std::string>& headers, const std::string& requestUrl);
 
 // The host of an absolute address, lower case, without port or IPv6 brackets; empty when there
 // is none.

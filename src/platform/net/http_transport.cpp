@@ -5,10 +5,10 @@
 #include <map>
 #include <thread>
 
-#include "platform/net/curl_transfer.h"
-#include "platform/runtime/running_launch.h"
 #include "platform/base/ascii_text.h"
+#include "platform/net/curl_transfer.h"
 #include "platform/runtime/run_loop.h"
+#include "platform/runtime/running_launch.h"
 
 namespace platform {
 
@@ -132,8 +132,7 @@ HttpTransport::HttpTransport(HttpTransportOptions options, RunLoop& mainLoop)
     ensureCurlInitialised();
 }
 
-HttpTransport::HttpTransport(HttpTransportOptions options)
-    : HttpTransport(std::move(options), RunLoop::main()) {}
+HttpTransport::HttpTransport(HttpTransportOptions options) : HttpTransport(std::move(options), RunLoop::main()) {}
 
 HttpTransport::~HttpTransport() = default;
 

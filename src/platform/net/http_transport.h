@@ -47,9 +47,9 @@ struct HttpResponse {
     HttpError error = HttpError::None;
     long status = 0;
     std::string body;
-    HeaderList headers;                  // every header in order of arrival, Set-Cookie excluded
-    std::vector<std::string> setCookies; // each Set-Cookie value on its own
-    std::string url;                     // the address that was asked
+    HeaderList headers;                   // every header in order of arrival, Set-Cookie excluded
+    std::vector<std::string> setCookies;  // each Set-Cookie value on its own
+    std::string url;                      // the address that was asked
 
     bool answered() const { return error == HttpError::None; }
     // First header of that name, compared without case; empty when absent.
@@ -57,8 +57,8 @@ struct HttpResponse {
 };
 
 struct HttpTransportOptions {
-    std::string caFile;                   // trusted CAs; empty: the system's store
-    std::vector<std::string> connectTo;   // curl CONNECT_TO entries "host:port:addr:port" (tests)
+    std::string caFile;                  // trusted CAs; empty: the system's store
+    std::vector<std::string> connectTo;  // curl CONNECT_TO entries "host:port:addr:port" (tests)
 };
 
 class HttpTransport {

@@ -23,8 +23,8 @@ public:
     // ---- what the SDK was told, in order ------------------------------------------------------
     struct Call {
         enum class Kind { SetLogEnabled, Start } kind;
-        bool logEnabled = false;   // SetLogEnabled
-        AnalyticsConfig config;    // Start
+        bool logEnabled = false;  // SetLogEnabled
+        AnalyticsConfig config;   // Start
     };
     const std::vector<Call>& calls() const { return calls_; }
     bool started() const { return started_; }

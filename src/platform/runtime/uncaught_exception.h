@@ -11,9 +11,9 @@
 namespace platform {
 
 struct Exception {
-    std::optional<std::string> name;             // the thrown type, demangled ("std::runtime_error")
-    std::optional<std::string> reason;           // what() of a std::exception; none for other types
-    std::vector<std::string> callStackSymbols;   // one frame per entry, innermost first
+    std::optional<std::string> name;            // the thrown type, demangled ("std::runtime_error")
+    std::optional<std::string> reason;          // what() of a std::exception; none for other types
+    std::vector<std::string> callStackSymbols;  // one frame per entry, innermost first
 
     // Name and reason of a caught exception; no call stack. An empty pointer gives an empty record.
     static Exception from(const std::exception_ptr& exception);

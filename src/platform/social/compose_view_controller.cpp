@@ -79,11 +79,12 @@ void ComposeViewController::viewDidLoad() {
     sheet->addSubview(title);
 
     auto cancel = sheetButton(kCancelTitle, Rect(0, 0, kButtonWidth, kBarHeight));
-    cancel->addTarget(this, "cancel", [this](Control&) { finish(ComposeResult::Cancelled); },
-                      ControlEvent::TouchUpInside);
+    cancel->addTarget(
+        this, "cancel", [this](Control&) { finish(ComposeResult::Cancelled); }, ControlEvent::TouchUpInside);
     sheet->addSubview(cancel);
     auto post = sheetButton(kPostTitle, Rect(width - kButtonWidth, 0, kButtonWidth, kBarHeight));
-    post->addTarget(this, "post", [this](Control&) { finish(ComposeResult::Done); }, ControlEvent::TouchUpInside);
+    post->addTarget(
+        this, "post", [this](Control&) { finish(ComposeResult::Done); }, ControlEvent::TouchUpInside);
     sheet->addSubview(post);
 
     textLabel_ = std::make_shared<Label>(

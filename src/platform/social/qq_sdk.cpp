@@ -50,8 +50,7 @@ void QqSdk::attachApps(SocialApps* apps) {
 bool QqSdk::handleLoginUrl(const std::string& url) {
     if (appId_.empty() || !loginObject_) return false;
     std::optional<UrlComponents> parts = parseAppUrl(url);
-    if (!parts || parts->scheme != scheme() || parts->host != kLoginHost || parts->path != kLoginPath)
-        return false;
+    if (!parts || parts->scheme != scheme() || parts->host != kLoginHost || parts->path != kLoginPath) return false;
     std::optional<int> ret = integerItem(*parts, "ret");
     if (!ret) return false;
     QqLoginResult result{*ret, parts->queryValue("openid"), parts->queryValue("access_token")};

@@ -20,9 +20,7 @@ bool WeChatSdk::registerApp(const std::string& appId, const std::string& descrip
     return true;
 }
 
-std::string WeChatSdk::getWXAppInstallUrl() const {
-    return "https://itunes.apple.com/cn/app/id414478124?mt=8";
-}
+std::string WeChatSdk::getWXAppInstallUrl() const { return "https://itunes.apple.com/cn/app/id414478124?mt=8"; }
 
 void WeChatSdk::attachApps(SocialApps* apps) {
     apps_ = apps;

@@ -170,7 +170,7 @@ std::optional<std::string> readWholeFile(const fs::path& file) {
 
 std::optional<fs::path> moveAside(const fs::path& file) {
     std::time_t t = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     ::gmtime_r(&t, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);

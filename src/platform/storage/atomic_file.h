@@ -15,8 +15,7 @@ bool makePrivateDirectories(const std::filesystem::path& dir, std::string* error
 // Replaces `file` with `data`: a temporary file in the same directory (mode 0600), fsync, rename
 // over `file`, fsync of the directory. The directory is made (0700) when missing. On failure
 // `file` is untouched, the temporary file is removed and `error` tells why.
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view data,
-                         std::string* error = nullptr);
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view data, std::string* error = nullptr);
 
 // Removes the temporary files an interrupted writeFileAtomically of `file` left in its directory
 // (".<name>.tmp-XXXXXX"). Returns how many were removed.
@@ -25,9 +24,9 @@ int removeLeftoverTemporaries(const std::filesystem::path& file);
 // Points inside writeFileAtomically where a crash leaves a different picture on disk. Tests set a
 // probe that stops the process at one of them, then relaunch over the same storage.
 enum class AtomicWriteStep {
-    Starting,            // nothing made yet
-    TemporaryWritten,    // the temporary file holds the new content, synced; `file` is untouched
-    Renamed,             // the new content is in place; the directory is not synced yet
+    Starting,          // nothing made yet
+    TemporaryWritten,  // the temporary file holds the new content, synced; `file` is untouched
+    Renamed,           // the new content is in place; the directory is not synced yet
 };
 using AtomicWriteProbe = void (*)(AtomicWriteStep step, const std::filesystem::path& file);
 // Null (the default) for none. Tests only.

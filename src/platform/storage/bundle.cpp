@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "platform/base/ascii_text.h"
-#include "platform/storage/atomic_file.h"
 #include "platform/runtime/log.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform {
 

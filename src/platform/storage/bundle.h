@@ -12,9 +12,9 @@
 namespace platform {
 
 struct LaunchImage {
-    std::string name;           // resource name, without extension
+    std::string name;              // resource name, without extension
     double width = 0, height = 0;  // points
-    std::string orientation;    // "Portrait" or "Landscape"
+    std::string orientation;       // "Portrait" or "Landscape"
 };
 
 class Bundle {
@@ -53,7 +53,13 @@ private:
 
 // The phone's values.
 enum class DeviceOrientation {
-    Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, FaceUp = 5, FaceDown = 6
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+    FaceUp = 5,
+    FaceDown = 6
 };
 
 struct Device {

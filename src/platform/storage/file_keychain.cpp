@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/storage/json_store.h"
 #include "platform/runtime/log.h"
+#include "platform/storage/json_store.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <openssl/evp.h>
 
 #include "platform/base/ascii_text.h"
-#include "platform/storage/atomic_file.h"
 #include "platform/runtime/log.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform {
 
@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string prefixed(std::string_view storeName, const std::string& text) { return std::string(storeName) + ": " + text; }
+std::string prefixed(std::string_view storeName, const std::string& text) {
+    return std::string(storeName) + ": " + text;
+}
 
 // A short, stable name for a piece of damage: the first bytes of its SHA-256, in hex.
 std::string digestOf(const std::string& text) {

@@ -2,15 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/storage/atomic_file.h"
 #include "platform/runtime/log.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform {
 
 namespace {
 // A receipt is binary; these opening bytes read "+/+/" in Base64, so that whoever sends a receipt
 // on meets both characters that need care in a form body.
-constexpr std::string_view kHeader = "\xfb\xff\xbf" "receipt 1\n";
+constexpr std::string_view kHeader =
+    "\xfb\xff\xbf"
+    "receipt 1\n";
 }  // namespace
 
 std::optional<std::string> AppStoreReceipt::contents() const {

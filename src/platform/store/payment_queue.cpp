@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/runtime/running_launch.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/running_launch.h"
 
 namespace platform {
 
@@ -31,7 +31,6 @@ PaymentQueue::PaymentQueue(RunLoop& runLoop, const std::filesystem::path& storag
 
 PaymentQueue::~PaymentQueue() = default;
 
-
 void PaymentQueue::addTransactionObserver(TransactionObserver* observer) {
     if (!observer || observing(observer)) return;
     observers_.push_back(observer);
@@ -55,7 +54,8 @@ void PaymentQueue::addPayment(const Payment& payment) {
         if (alive.expired() || !find(transaction->transactionIdentifier())) return;
         PaymentAnswer answer = answerFor(transaction->transactionIdentifier());
         if (!store_->canMakePayments()) {
-            answer(PaymentOutcome::failed({store_error::kPaymentNotAllowed, "Payments are not allowed on this device."}));
+            answer(
+                PaymentOutcome::failed({store_error::kPaymentNotAllowed, "Payments are not allowed on this device."}));
             return;
         }
         store_->presentPayment(transaction->record_, std::move(answer));

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/run_loop.h"
 #include "platform/store/app_store_receipt.h"
 #include "platform/store/payment_transaction.h"
-#include "platform/runtime/run_loop.h"
 #include "platform/store/store_backend.h"
 #include "platform/store/transaction_store.h"
 

@@ -54,7 +54,7 @@ struct TransactionRecord {
     std::string identifier;
     Payment payment;  // as the application added it
     TransactionState state = TransactionState::Purchasing;
-    std::optional<StoreError> error;    // Failed only
+    std::optional<StoreError> error;     // Failed only
     std::optional<std::string> receipt;  // Purchased: this purchase's own receipt bytes
 };
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/running_launch.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/running_launch.h"
 #include "platform/store/payment_queue.h"
 
 namespace platform {

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/ascii_text.h"
-#include "platform/storage/atomic_file.h"
 #include "platform/runtime/log.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform {
 
@@ -54,8 +54,9 @@ std::vector<Product> loadStoreCatalogue(const std::filesystem::path& file) {
     std::vector<Product> found;
     for (const nlohmann::json& entry : *products) {
         if (std::optional<Product> product = productFrom(entry)) found.push_back(std::move(*product));
-        else log("store catalogue: an entry without a text identifier, title, description, currency or decimal price "
-                 "is left out");
+        else
+            log("store catalogue: an entry without a text identifier, title, description, currency or decimal price "
+                "is left out");
     }
     return found;
 }

@@ -8,8 +8,8 @@
 
 #include <openssl/rand.h>
 
-#include "platform/storage/json_store.h"
 #include "platform/runtime/log.h"
+#include "platform/storage/json_store.h"
 
 namespace platform {
 
@@ -67,7 +67,8 @@ std::optional<TransactionRecord> fromJson(const nlohmann::json& in) {
     if (const std::string* receipt = text("receipt")) record.receipt = *receipt;
     if (auto e = in.find("error"); e != in.end() && e->is_object()) {
         StoreError error;
-        if (auto code = e->find("code"); code != e->end() && code->is_number_integer()) error.code = code->get<std::int64_t>();
+        if (auto code = e->find("code"); code != e->end() && code->is_number_integer())
+            error.code = code->get<std::int64_t>();
         if (auto message = e->find("message"); message != e->end() && message->is_string()) error.message = *message;
         record.error = std::move(error);
     }
@@ -78,8 +79,8 @@ std::optional<TransactionRecord> fromJson(const nlohmann::json& in) {
 std::uint64_t numberOf(const std::string& identifier) {
     std::uint64_t n = 0;
     auto [end, ec] = std::from_chars(identifier.data(), identifier.data() + identifier.size(), n);
-    bool ours = ec == std::errc() && end == identifier.data() + identifier.size() && n >= kIdentifierBase &&
-                n < kIdentifierEnd;
+    bool ours =
+        ec == std::errc() && end == identifier.data() + identifier.size() && n >= kIdentifierBase && n < kIdentifierEnd;
     return ours ? n - kIdentifierBase : 0;
 }
 }  // namespace

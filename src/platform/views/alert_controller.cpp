@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/runtime/log.h"
 #include "platform/runtime/running_launch.h"
 #include "platform/views/screen.h"
-#include "platform/runtime/log.h"
 #include "platform/views/text_field.h"
 
 namespace platform {

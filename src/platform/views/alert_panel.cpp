@@ -74,8 +74,9 @@ void AlertPanel::rebuild() {
     // Where each button goes: two side by side with the cancel button first, else a column with it last.
     std::vector<std::size_t> order(specs_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_partition(order.begin(), order.end(),
-                          [&](std::size_t i) { return (specs_[i].style == AlertActionStyle::Cancel) == (specs_.size() == 2); });
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) {
+        return (specs_[i].style == AlertActionStyle::Cancel) == (specs_.size() == 2);
+    });
     bool sideBySide = specs_.size() == 2;
     for (std::size_t i = 0; i < specs_.size(); ++i) buttonViews_.push_back(nullptr);
     for (std::size_t place = 0; place < order.size(); ++place) {
@@ -86,15 +87,18 @@ void AlertPanel::rebuild() {
         auto button = Button::make(ButtonType::System, frame);
         button->setTitle(spec.title);
         button->setTitleColor(spec.style == AlertActionStyle::Destructive ? Color::rgb255(255, 59, 48)
-                                                                         : Color::rgb255(0, 122, 255));
+                                                                          : Color::rgb255(0, 122, 255));
         button->setTitleFont(spec.style == AlertActionStyle::Cancel ? Font::boldSystemFont(17) : Font::systemFont(17));
         button->setEnabled(spec.enabled);
         button->setBorderWidth(0.5);
         button->setBorderColor(Color::rgb255(219, 219, 223));
-        button->addTarget(this, "buttonTapped", [this, index](Control&) {
-            auto keepAlive = weak_from_this().lock();
-            buttonTapped(index);
-        }, ControlEvent::TouchUpInside);
+        button->addTarget(
+            this, "buttonTapped",
+            [this, index](Control&) {
+                auto keepAlive = weak_from_this().lock();
+                buttonTapped(index);
+            },
+            ControlEvent::TouchUpInside);
         box_->addSubview(button);
         buttonViews_[index] = button;
     }
@@ -113,7 +117,8 @@ void AlertPanel::setFrame(Rect frame) {
 void AlertPanel::centerBox() {
     if (!box_) return;
     Size size = box_->frame().size;
-    box_->setFrame(Rect((frame().width() - size.width) / 2, (frame().height() - size.height) / 2, size.width, size.height));
+    box_->setFrame(
+        Rect((frame().width() - size.width) / 2, (frame().height() - size.height) / 2, size.width, size.height));
 }
 
 }  // namespace platform

@@ -1,17 +1,15 @@
 #include "platform/views/alert_view.h"
 
-#include "platform/views/application.h"
-#include "platform/runtime/running_launch.h"
-#include "platform/views/screen.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/running_launch.h"
+#include "platform/views/application.h"
+#include "platform/views/screen.h"
 #include "platform/views/window.h"
 
 namespace platform {
 
 namespace {
-Rect screenBounds() {
-    return launchRunning() ? Screen::main().bounds() : Rect(0, 0, 375, 667);
-}
+Rect screenBounds() { return launchRunning() ? Screen::main().bounds() : Rect(0, 0, 375, 667); }
 }  // namespace
 
 AlertView::AlertView(std::optional<std::string> title, std::optional<std::string> message, AlertViewDelegate* delegate,

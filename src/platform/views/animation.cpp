@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/views/application.h"
 #include "platform/runtime/run_loop.h"
 #include "platform/runtime/running_launch.h"
 #include "platform/views/application.h"
@@ -19,8 +18,7 @@ void ViewAnimator::animate(double duration, const std::function<void()>& changes
     } close{open_};
     if (changes) changes();
     if (completion)
-        RunLoop::main().addTimer(std::max(duration, 0.0), false,
-                                    [done = std::move(completion)] { done(true); });
+        RunLoop::main().addTimer(std::max(duration, 0.0), false, [done = std::move(completion)] { done(true); });
 }
 
 std::optional<AnimationTiming> ViewAnimator::recording() const {
@@ -45,8 +43,6 @@ std::optional<AnimationTiming> recordingAnimation() {
     return Application::shared().animator().recording();
 }
 
-double animationClockNow() {
-    return launchRunning() ? RunLoop::main().now() : 0.0;
-}
+double animationClockNow() { return launchRunning() ? RunLoop::main().now() : 0.0; }
 
 }  // namespace platform

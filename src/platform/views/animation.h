@@ -9,7 +9,6 @@
 
 namespace platform {
 
-
 struct AnimationTiming {
     double start = 0;     // run loop clock, seconds
     double duration = 0;  // seconds; 0 or less changes at once
@@ -17,7 +16,6 @@ struct AnimationTiming {
 
 class ViewAnimator {
 public:
-
     // `completion` gets true: nothing here cuts an animation short. A duration of 0 or less still
     // calls it from the main loop, never inside this call.
     void animate(double duration, const std::function<void()>& changes,

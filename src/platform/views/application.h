@@ -18,7 +18,13 @@ class Window;
 enum class ApplicationState { NotRunning, Inactive, Active, Background };
 enum class StatusBarStyle { Default = 0, LightContent = 1 };
 // The phone's values.
-enum class InterfaceOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeRight = 3, LandscapeLeft = 4 };
+enum class InterfaceOrientation {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeRight = 3,
+    LandscapeLeft = 4
+};
 
 class ApplicationDelegate {
 public:

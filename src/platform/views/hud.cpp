@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/runtime/run_loop.h"
+#include "platform/runtime/running_launch.h"
 #include "platform/views/activity_indicator.h"
 #include "platform/views/animation.h"
 #include "platform/views/label.h"
-#include "platform/runtime/running_launch.h"
-#include "platform/runtime/run_loop.h"
 #include "platform/views/text_measure.h"
 
 namespace platform {
@@ -123,9 +123,11 @@ void Hud::hide(bool animated) {
         return;
     }
     std::weak_ptr<View> weak = weak_from_this();
-    animateViews(kFadeDuration, [this] { setAlpha(0); }, [weak](bool) {
-        if (auto self = std::static_pointer_cast<Hud>(weak.lock()); self && !self->showing_) self->finishHiding();
-    });
+    animateViews(
+        kFadeDuration, [this] { setAlpha(0); },
+        [weak](bool) {
+            if (auto self = std::static_pointer_cast<Hud>(weak.lock()); self && !self->showing_) self->finishHiding();
+        });
 }
 
 void Hud::hide(bool animated, double afterDelay) {

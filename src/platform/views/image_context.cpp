@@ -18,9 +18,12 @@ constexpr double kMaxPixels = 32767;
 
 cairo_line_cap_t cairoCap(LineCap cap) {
     switch (cap) {
-    case LineCap::Round: return CAIRO_LINE_CAP_ROUND;
-    case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
-    case LineCap::Butt: break;
+    case LineCap::Round:
+        return CAIRO_LINE_CAP_ROUND;
+    case LineCap::Square:
+        return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::Butt:
+        break;
     }
     return CAIRO_LINE_CAP_BUTT;
 }
@@ -55,7 +58,8 @@ void ImageContext::drawImage(const Image& image, Rect rect) {
     if (!cr_ || !(rect.width() > 0) || !(rect.height() > 0)) return;
     SurfacePtr pixels = decodeImage(image);
     if (!pixels) return;
-    const int width = cairo_image_surface_get_width(pixels.get()), height = cairo_image_surface_get_height(pixels.get());
+    const int width = cairo_image_surface_get_width(pixels.get()),
+              height = cairo_image_surface_get_height(pixels.get());
     if (width <= 0 || height <= 0) return;
     cairo_save(cr_);
     cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
@@ -98,7 +102,8 @@ std::optional<Color> pixelColor(const Image& image, int x, int y) {
     SurfacePtr decoded = decodeImage(image);
     if (!decoded) return std::nullopt;
     // Any decoded format, read back as ARGB32 by painting it once.
-    const int width = cairo_image_surface_get_width(decoded.get()), height = cairo_image_surface_get_height(decoded.get());
+    const int width = cairo_image_surface_get_width(decoded.get()),
+              height = cairo_image_surface_get_height(decoded.get());
     if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
     SurfacePtr argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     cairo_t* cr = cairo_create(argb.get());

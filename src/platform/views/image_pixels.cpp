@@ -85,8 +85,8 @@ SurfacePtr decodeJpeg(std::string_view bytes) {
     d.info.err = jpeg_std_error(&d.error.manager);
     d.error.manager.error_exit = jumpOut;
     d.error.manager.output_message = keepQuiet;
-    const bool decoded =
-        runJpegDecoding(d, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    const bool decoded = runJpegDecoding(d, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                         static_cast<unsigned long>(bytes.size()));
     jpeg_destroy_decompress(&d.info);
     SurfacePtr surface(d.surface);
     return decoded ? std::move(surface) : nullptr;

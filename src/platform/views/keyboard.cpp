@@ -53,9 +53,9 @@ void Keyboard::hide() {
 
 void Keyboard::post(const char* name, Rect begin, Rect end) {
     NotificationCenter::defaultCenter().post(name, nullptr,
-                                  {{kKeyboardFrameBeginUserInfoKey, rectToJson(begin)},
-                                   {kKeyboardFrameEndUserInfoKey, rectToJson(end)},
-                                   {kKeyboardAnimationDurationUserInfoKey, kAnimationDuration}});
+                                             {{kKeyboardFrameBeginUserInfoKey, rectToJson(begin)},
+                                              {kKeyboardFrameEndUserInfoKey, rectToJson(end)},
+                                              {kKeyboardAnimationDurationUserInfoKey, kAnimationDuration}});
 }
 
 }  // namespace platform

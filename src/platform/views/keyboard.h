@@ -11,7 +11,6 @@
 
 namespace platform {
 
-
 inline constexpr const char* kKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
 inline constexpr const char* kKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
 inline constexpr const char* kKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
@@ -27,7 +26,6 @@ std::optional<Rect> rectFromJson(const nlohmann::json& value);
 
 class Keyboard {
 public:
-
     bool isShown() const { return shown_; }
     double height() const { return height_; }
     // Takes effect at the next show.

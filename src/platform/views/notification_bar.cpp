@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/runtime/run_loop.h"
+#include "platform/runtime/running_launch.h"
 #include "platform/views/activity_indicator.h"
 #include "platform/views/animation.h"
 #include "platform/views/label.h"
-#include "platform/runtime/running_launch.h"
-#include "platform/runtime/run_loop.h"
 #include "platform/views/text_measure.h"
 
 namespace platform {
@@ -75,7 +75,8 @@ void NotificationBar::hide(bool animated) {
             self->removeFromSuperview();
     };
     if (animated) {
-        animateViews(kSlideDuration, [this, target] { setFrame(target); }, leave);
+        animateViews(
+            kSlideDuration, [this, target] { setFrame(target); }, leave);
     } else {
         setFrame(target);
         leave(true);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "platform/runtime/run_loop.h"
 #include "platform/views/button.h"
 #include "platform/views/label.h"
-#include "platform/runtime/run_loop.h"
 #include "platform/views/text_field.h"
 
 namespace platform {

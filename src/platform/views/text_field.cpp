@@ -1,18 +1,16 @@
 #include "platform/views/text_field.h"
 
+#include "platform/base/utf16.h"
+#include "platform/runtime/running_launch.h"
 #include "platform/views/application.h"
 #include "platform/views/keyboard.h"
-#include "platform/runtime/running_launch.h"
-#include "platform/base/utf16.h"
 #include "platform/views/window.h"
 
 namespace platform {
 
 namespace {
 
-Keyboard* runningKeyboard() {
-    return launchRunning() ? &Application::shared().keyboard() : nullptr;
-}
+Keyboard* runningKeyboard() { return launchRunning() ? &Application::shared().keyboard() : nullptr; }
 
 bool shows(ViewMode mode, bool editing) {
     return mode == ViewMode::Always || (mode == ViewMode::WhileEditing && editing) ||

@@ -26,12 +26,24 @@ double ems(char32_t c) {
     if (c >= '0' && c <= '9') return 0.56;
     if (c >= 'A' && c <= 'Z') return 0.64;
     switch (c) {
-        case 'i': case 'l': case 'j': case '.': case ',': case ':': case ';': case '\'': case '!': case '|':
-            return 0.25;
-        case 'm': case 'w': case 'M': case 'W':
-            return 0.82;
-        default:
-            return 0.5;
+    case 'i':
+    case 'l':
+    case 'j':
+    case '.':
+    case ',':
+    case ':':
+    case ';':
+    case '\'':
+    case '!':
+    case '|':
+        return 0.25;
+    case 'm':
+    case 'w':
+    case 'M':
+    case 'W':
+        return 0.82;
+    default:
+        return 0.5;
     }
 }
 
@@ -126,7 +138,8 @@ Size measureText(std::string_view text, const Font& font, Size maxSize) {
     const double lineHeight = font.lineHeight();
     std::size_t fit = lines.size();
     if (maxSize.height > 0)
-        fit = std::min(fit, std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(maxSize.height / lineHeight + 1e-9))));
+        fit = std::min(
+            fit, std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(maxSize.height / lineHeight + 1e-9))));
     double width = 0;
     for (std::size_t i = 0; i < fit; ++i) width = std::max(width, lines[i]);
     return {width, static_cast<double>(fit) * lineHeight};

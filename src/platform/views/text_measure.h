@@ -4,8 +4,8 @@
 // about half of one. The desktop renderer draws the text inside the frames this gives.
 #include <string_view>
 
-#include "platform/views/font.h"
 #include "platform/base/geometry.h"
+#include "platform/views/font.h"
 
 namespace platform {
 

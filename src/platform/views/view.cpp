@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/views/animation.h"
 #include "platform/runtime/log.h"
+#include "platform/views/animation.h"
 #include "platform/views/tap_gesture.h"
 #include "platform/views/window.h"
 
@@ -67,9 +67,7 @@ bool View::presentationMoving() const {
     return moving(alphaTransition_) || moving(frameTransition_);
 }
 
-void View::addSubview(const std::shared_ptr<View>& view) {
-    insertSubviewAt(view, static_cast<std::size_t>(-1));
-}
+void View::addSubview(const std::shared_ptr<View>& view) { insertSubviewAt(view, static_cast<std::size_t>(-1)); }
 
 void View::insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index) {
     if (!view) return;

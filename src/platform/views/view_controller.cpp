@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "platform/runtime/log.h"
+#include "platform/runtime/run_loop.h"
 #include "platform/runtime/running_launch.h"
 #include "platform/views/screen.h"
-#include "platform/runtime/run_loop.h"
-#include "platform/runtime/log.h"
 #include "platform/views/window.h"
 
 namespace platform {
@@ -19,9 +19,7 @@ void later(std::function<void()> completion) {
     else completion();
 }
 
-Rect screenBounds() {
-    return launchRunning() ? Screen::main().bounds() : Rect(0, 0, 375, 667);
-}
+Rect screenBounds() { return launchRunning() ? Screen::main().bounds() : Rect(0, 0, 375, 667); }
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "platform/views/window.h"
 
-#include "platform/views/application.h"
-#include "platform/runtime/running_launch.h"
 #include "platform/runtime/log.h"
+#include "platform/runtime/running_launch.h"
+#include "platform/views/application.h"
 #include "platform/views/tap_gesture.h"
 #include "platform/views/text_field.h"
 #include "platform/views/view_controller.h"
@@ -58,9 +58,7 @@ void Window::makeKey() {
     if (launchRunning()) Application::shared().setKeyWindow(self);
 }
 
-bool Window::isKeyWindow() const {
-    return launchRunning() && Application::shared().keyWindow() == this;
-}
+bool Window::isKeyWindow() const { return launchRunning() && Application::shared().keyWindow() == this; }
 
 TextField* Window::firstResponder() const {
     auto field = firstResponder_.lock();

@@ -39,23 +39,20 @@ bool WebView::deliverScriptMessage(const ScriptMessage& message) {
 // ---- navigations -------------------------------------------------------------------------------
 
 void WebView::decideNavigationAction(const NavigationAction& action, std::function<void(NavigationPolicy)> answer) {
-    auto decide = exactlyOnce<NavigationPolicy>(violations_, "action policy question " + std::to_string(actionQuestions_++),
-                                                answer, [answer] { answer(NavigationPolicy::Cancel); });
-    if (navigationDelegate_)
-        navigationDelegate_->decidePolicyForNavigationAction(*this, action, std::move(decide));
-    else
-        decide(NavigationPolicy::Allow);
+    auto decide =
+        exactlyOnce<NavigationPolicy>(violations_, "action policy question " + std::to_string(actionQuestions_++),
+                                      answer, [answer] { answer(NavigationPolicy::Cancel); });
+    if (navigationDelegate_) navigationDelegate_->decidePolicyForNavigationAction(*this, action, std::move(decide));
+    else decide(NavigationPolicy::Allow);
 }
 
 void WebView::decideNavigationResponse(const NavigationResponse& response,
                                        std::function<void(NavigationPolicy)> answer) {
-    auto decide = exactlyOnce<NavigationPolicy>(violations_,
-                                                "response policy question " + std::to_string(responseQuestions_++),
-                                                answer, [answer] { answer(NavigationPolicy::Cancel); });
-    if (navigationDelegate_)
-        navigationDelegate_->decidePolicyForNavigationResponse(*this, response, std::move(decide));
-    else
-        decide(NavigationPolicy::Allow);
+    auto decide =
+        exactlyOnce<NavigationPolicy>(violations_, "response policy question " + std::to_string(responseQuestions_++),
+                                      answer, [answer] { answer(NavigationPolicy::Cancel); });
+    if (navigationDelegate_) navigationDelegate_->decidePolicyForNavigationResponse(*this, response, std::move(decide));
+    else decide(NavigationPolicy::Allow);
 }
 
 void WebView::navigationStarted() {
@@ -94,8 +91,9 @@ void WebView::contentProcessTerminated() {
 
 void WebView::presentAlert(const std::string& message, const FrameInfo& frame,
                            std::function<void(const DialogAnswer&)> answer) {
-    auto done = exactlyOnce<>(violations_, "completion of dialog " + std::to_string(dialogs_++),
-                              [answer] { answer(DialogAnswer{}); }, [answer] { answer(DialogAnswer{.dropped = true}); });
+    auto done = exactlyOnce<>(
+        violations_, "completion of dialog " + std::to_string(dialogs_++), [answer] { answer(DialogAnswer{}); },
+        [answer] { answer(DialogAnswer{.dropped = true}); });
     (uiDelegate_ ? *uiDelegate_ : engineDialogs_).runJavaScriptAlert(*this, message, frame, std::move(done));
 }
 

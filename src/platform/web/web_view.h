@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/web/exactly_once.h"
 #include "platform/net/http_transport.h"
 #include "platform/views/view.h"
+#include "platform/web/exactly_once.h"
 
 namespace platform {
 
@@ -90,9 +90,13 @@ class UiDelegate {
 public:
     virtual ~UiDelegate() = default;
     virtual void runJavaScriptAlert(WebView&, const std::string& /*message*/, const FrameInfo&,
-                                    std::function<void()> done) { done(); }
+                                    std::function<void()> done) {
+        done();
+    }
     virtual void runJavaScriptConfirm(WebView&, const std::string& /*message*/, const FrameInfo&,
-                                      std::function<void(bool)> done) { done(false); }
+                                      std::function<void(bool)> done) {
+        done(false);
+    }
     virtual void runJavaScriptTextInput(WebView&, const std::string& /*prompt*/,
                                         const std::optional<std::string>& /*defaultText*/, const FrameInfo&,
                                         std::function<void(std::optional<std::string>)> done) {
@@ -179,7 +183,8 @@ protected:
     void navigationFinished();
     void navigationFailed(const std::string& error);
     void contentProcessTerminated();
-    void presentAlert(const std::string& message, const FrameInfo& frame, std::function<void(const DialogAnswer&)> answer);
+    void presentAlert(const std::string& message, const FrameInfo& frame,
+                      std::function<void(const DialogAnswer&)> answer);
     void presentConfirm(const std::string& message, const FrameInfo& frame,
                         std::function<void(const DialogAnswer&)> answer);
     void presentPrompt(const std::string& prompt, const std::optional<std::string>& defaultText, const FrameInfo& frame,

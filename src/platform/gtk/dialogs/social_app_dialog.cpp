@@ -25,8 +25,7 @@ GtkWidget* plainLabel(const std::string& text) {
 
 }  // namespace
 
-SocialAppDialog::SocialAppDialog(GtkWidget* parent, SocialAsk ask,
-                                 std::function<void(std::function<void()>)> chosen)
+SocialAppDialog::SocialAppDialog(GtkWidget* parent, SocialAsk ask, std::function<void(std::function<void()>)> chosen)
     : ask_(std::move(ask)), chosen_(std::move(chosen)) {
     const ModalWindow frame = makeModalWindow(GTK_WINDOW(parent), ask_.app.c_str(), kDialogSpacing);
     window_ = frame.window;

@@ -13,13 +13,13 @@ typedef struct _GtkWidget GtkWidget;
 namespace platform::gtk {
 
 struct SocialAnswer {
-    std::string title;          // the button's title, e.g. "grant"
+    std::string title;           // the button's title, e.g. "grant"
     std::function<void()> send;  // how the app returns this answer
 };
 
 struct SocialAsk {
-    std::string app;    // "WeChat", "QQ", "Weibo"
-    std::string asked;  // "authorize", "share to moments", ...
+    std::string app;                                           // "WeChat", "QQ", "Weibo"
+    std::string asked;                                         // "authorize", "share to moments", ...
     std::vector<std::pair<std::string, std::string>> details;  // label, value
     std::vector<SocialAnswer> answers;                         // in button order; the last one is the cancel
 };

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/views/font.h"
 #include "platform/base/geometry.h"
+#include "platform/views/font.h"
 #include "platform/views/image.h"
 
 namespace platform::gtk {

@@ -22,9 +22,12 @@ guint16 channel(double value) { return static_cast<guint16>(std::clamp(value, 0.
 
 float xAlign(TextAlignment alignment) {
     switch (alignment) {
-    case TextAlignment::Center: return 0.5f;
-    case TextAlignment::Right: return 1.0f;
-    default: return 0.0f;
+    case TextAlignment::Center:
+        return 0.5f;
+    case TextAlignment::Right:
+        return 1.0f;
+    default:
+        return 0.0f;
     }
 }
 
@@ -88,7 +91,8 @@ void FieldEditor::show(const std::shared_ptr<TextField>& field) {
     pango_attr_list_insert(attributes, pango_attr_font_desc_new(font));
     pango_font_description_free(font);
     const Color color = field->textColor();
-    pango_attr_list_insert(attributes, pango_attr_foreground_new(channel(color.red), channel(color.green), channel(color.blue)));
+    pango_attr_list_insert(attributes,
+                           pango_attr_foreground_new(channel(color.red), channel(color.green), channel(color.blue)));
     gtk_text_set_attributes(text, attributes);
     pango_attr_list_unref(attributes);
     gtk_text_set_placeholder_text(text, field->placeholder() ? field->placeholder()->c_str() : nullptr);

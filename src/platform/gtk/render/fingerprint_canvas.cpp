@@ -7,7 +7,20 @@ namespace platform::gtk {
 
 namespace {
 
-enum Call : std::uint64_t { kHole = 1, kNoHole, kFill, kBorder, kShadow, kImage, kText, kTextSize, kEditor, kOpacity, kClip, kPop };
+enum Call : std::uint64_t {
+    kHole = 1,
+    kNoHole,
+    kFill,
+    kBorder,
+    kShadow,
+    kImage,
+    kText,
+    kTextSize,
+    kEditor,
+    kOpacity,
+    kClip,
+    kPop
+};
 
 }  // namespace
 

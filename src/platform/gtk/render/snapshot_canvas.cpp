@@ -45,8 +45,8 @@ std::vector<Rect> around(Rect bounds, Rect hole) {
 
 }  // namespace
 
-SnapshotCanvas::SnapshotCanvas(GtkSnapshot* snapshot, GtkWidget* widget, TextureCache& textures,
-                               TextLayoutCache& texts, Rect bounds, GtkWidget* editor)
+SnapshotCanvas::SnapshotCanvas(GtkSnapshot* snapshot, GtkWidget* widget, TextureCache& textures, TextLayoutCache& texts,
+                               Rect bounds, GtkWidget* editor)
     : snapshot_(snapshot), widget_(widget), editor_(editor), textures_(textures), texts_(texts), bounds_(bounds) {}
 
 template <class Draw>

@@ -8,18 +8,25 @@ namespace {
 
 PangoAlignment pangoAlignment(TextAlignment alignment) {
     switch (alignment) {
-    case TextAlignment::Center: return PANGO_ALIGN_CENTER;
-    case TextAlignment::Right: return PANGO_ALIGN_RIGHT;
-    default: return PANGO_ALIGN_LEFT;
+    case TextAlignment::Center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right:
+        return PANGO_ALIGN_RIGHT;
+    default:
+        return PANGO_ALIGN_LEFT;
     }
 }
 
 PangoEllipsizeMode ellipsisOf(LineBreakMode mode) {
     switch (mode) {
-    case LineBreakMode::TruncateHead: return PANGO_ELLIPSIZE_START;
-    case LineBreakMode::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
-    case LineBreakMode::TruncateTail: return PANGO_ELLIPSIZE_END;
-    default: return PANGO_ELLIPSIZE_NONE;
+    case LineBreakMode::TruncateHead:
+        return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncateMiddle:
+        return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncateTail:
+        return PANGO_ELLIPSIZE_END;
+    default:
+        return PANGO_ELLIPSIZE_NONE;
     }
 }
 

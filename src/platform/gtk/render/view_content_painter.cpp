@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/views/activity_indicator.h"
-#include "platform/views/button.h"
 #include "platform/gtk/render/view_geometry.h"
 #include "platform/gtk/render/view_painter.h"
+#include "platform/views/activity_indicator.h"
+#include "platform/views/button.h"
 #include "platform/views/image_view.h"
 #include "platform/views/label.h"
 #include "platform/views/table_view.h"
@@ -20,8 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 const Color kPlaceholderColor = Color::rgb255(199, 199, 205);
 
 Rect inset(Rect rect, EdgeInsets insets) {
-    return Rect(rect.x() + insets.left, rect.y() + insets.top,
-                std::max(0.0, rect.width() - insets.left - insets.right),
+    return Rect(rect.x() + insets.left, rect.y() + insets.top, std::max(0.0, rect.width() - insets.left - insets.right),
                 std::max(0.0, rect.height() - insets.top - insets.bottom));
 }
 
@@ -79,9 +78,12 @@ void ViewPainter::paintButton(const Button& button, Rect frame) {
     if (horizontal == ContentHorizontalAlignment::Right) x = content.maxX() - total;
     auto top = [&](double height) {
         switch (button.contentVerticalAlignment()) {
-        case ContentVerticalAlignment::Top: return content.y();
-        case ContentVerticalAlignment::Bottom: return content.maxY() - height;
-        default: return content.y() + (content.height() - height) / 2;
+        case ContentVerticalAlignment::Top:
+            return content.y();
+        case ContentVerticalAlignment::Bottom:
+            return content.maxY() - height;
+        default:
+            return content.y() + (content.height() - height) / 2;
         }
     };
     const bool centred =
@@ -102,10 +104,18 @@ void ViewPainter::paintImageView(const ImageView& view, Rect frame) {
     const double fit = std::min(frame.width() / size.width, frame.height() / size.height);
     const double fill = std::max(frame.width() / size.width, frame.height() / size.height);
     switch (view.contentMode()) {
-    case ContentMode::ScaleToFill: canvas_.image(*image, frame); break;
-    case ContentMode::ScaleAspectFit: canvas_.image(*image, centredIn(frame, {size.width * fit, size.height * fit})); break;
-    case ContentMode::ScaleAspectFill: canvas_.image(*image, centredIn(frame, {size.width * fill, size.height * fill})); break;
-    case ContentMode::Center: canvas_.image(*image, centredIn(frame, size)); break;
+    case ContentMode::ScaleToFill:
+        canvas_.image(*image, frame);
+        break;
+    case ContentMode::ScaleAspectFit:
+        canvas_.image(*image, centredIn(frame, {size.width * fit, size.height * fit}));
+        break;
+    case ContentMode::ScaleAspectFill:
+        canvas_.image(*image, centredIn(frame, {size.width * fill, size.height * fill}));
+        break;
+    case ContentMode::Center:
+        canvas_.image(*image, centredIn(frame, size));
+        break;
     }
 }
 
@@ -115,9 +125,14 @@ void ViewPainter::paintTextField(const TextField& field, Rect frame) {
         canvas_.fill(frame, Color::white(), 5);
         canvas_.border(frame, 5, 0.5, Color::rgb255(204, 204, 204));
         break;
-    case TextBorderStyle::Line: canvas_.border(frame, 0, 1, Color::black()); break;
-    case TextBorderStyle::Bezel: canvas_.border(frame, 0, 1, Color::gray()); break;
-    case TextBorderStyle::None: break;
+    case TextBorderStyle::Line:
+        canvas_.border(frame, 0, 1, Color::black());
+        break;
+    case TextBorderStyle::Bezel:
+        canvas_.border(frame, 0, 1, Color::gray());
+        break;
+    case TextBorderStyle::None:
+        break;
     }
     const Rect text = textRectOf(field);
     if (&field == options_.editedField) {
@@ -126,7 +141,8 @@ void ViewPainter::paintTextField(const TextField& field, Rect frame) {
     }
     const TextStyle style{field.font(), field.text().empty() ? kPlaceholderColor : field.textColor(),
                           field.textAlignment(), 1, LineBreakMode::TruncateTail};
-    canvas_.text(field.displayedText(), style, Rect(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height()));
+    canvas_.text(field.displayedText(), style,
+                 Rect(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height()));
 }
 
 void ViewPainter::paintActivity(const ActivityIndicatorView& indicator, Rect frame) {

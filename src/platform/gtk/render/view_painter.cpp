@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/web/web_view.h"
 #include "platform/views/window.h"
+#include "platform/web/web_view.h"
 
 namespace platform::gtk {
 

@@ -4,15 +4,15 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/views/animation.h"
-#include "platform/views/application.h"
 #include "platform/gtk/render/fingerprint_canvas.h"
 #include "platform/gtk/render/gtk_window_host.h"
 #include "platform/gtk/render/snapshot_canvas.h"
 #include "platform/gtk/render/view_painter.h"
 #include "platform/gtk/render/warming_canvas.h"
-#include "platform/web/web_view.h"
+#include "platform/views/animation.h"
+#include "platform/views/application.h"
 #include "platform/views/window.h"
+#include "platform/web/web_view.h"
 
 namespace platform::gtk {
 

@@ -52,7 +52,9 @@ public:
     std::uint64_t frameRequests() const { return frameRequests_; }
     bool followsFrameClock() const { return tick_ != 0; }
 
-    void onPageLoaded(std::function<void(const std::string& url)> loaded) { webSlot_.onLoadFinished(std::move(loaded)); }
+    void onPageLoaded(std::function<void(const std::string& url)> loaded) {
+        webSlot_.onLoadFinished(std::move(loaded));
+    }
     WebViewSlot& webSlot() { return webSlot_; }
     FieldEditor& fieldEditor() { return editor_; }
     GtkWidget* canvas() const { return canvas_; }

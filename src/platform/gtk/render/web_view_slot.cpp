@@ -5,9 +5,9 @@
 
 #include <webkit/webkit.h>
 
-#include "platform/gtk/web/gtk_web_view.h"
 #include "platform/gtk/render/gtk_window_host.h"
 #include "platform/gtk/render/view_geometry.h"
+#include "platform/gtk/web/gtk_web_view.h"
 #include "platform/views/window.h"
 
 namespace platform::gtk {

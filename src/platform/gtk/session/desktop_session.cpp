@@ -2,12 +2,12 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/render/view_geometry.h"
+#include "platform/gtk/render/window_snapshot.h"
 #include "platform/gtk/session/desktop_url_opener.h"
 #include "platform/gtk/session/first_frame_trace.h"
 #include "platform/gtk/session/picture_folder.h"
 #include "platform/gtk/session/sandbox_store.h"
-#include "platform/gtk/render/view_geometry.h"
-#include "platform/gtk/render/window_snapshot.h"
 #include "platform/store/store_catalogue.h"
 #include "platform/views/window.h"
 
@@ -88,8 +88,8 @@ std::optional<std::string> DesktopSession::snapshotPng() {
     GtkWidget* overlay = GTK_WIDGET(window_->overlay());
     if (GdkFrameClock* clock = gtk_widget_get_frame_clock(overlay)) {
         bool painted = false;
-        const gulong signal = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }),
-                                                       &painted);
+        const gulong signal =
+            g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }), &painted);
         gtk_widget_queue_draw(overlay);
         context_->runLoop().runUntil([&] { return painted; }, kFrameWaitSeconds);
         g_signal_handler_disconnect(clock, signal);

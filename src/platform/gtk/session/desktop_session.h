@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/gtk/render/gtk_window_host.h"
+#include "platform/gtk/render/view_renderer.h"
 #include "platform/gtk/session/desktop_social_apps.h"
 #include "platform/gtk/session/gtk_platform.h"
-#include "platform/gtk/render/gtk_window_host.h"
 #include "platform/gtk/session/picture_folder.h"
-#include "platform/gtk/render/view_renderer.h"
 
 namespace platform::gtk {
 

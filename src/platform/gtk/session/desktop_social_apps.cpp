@@ -3,8 +3,8 @@
 #include <utility>
 #include <variant>
 
-#include "platform/social/compose_view_controller.h"
 #include "platform/launch/social_answers.h"
+#include "platform/social/compose_view_controller.h"
 
 namespace platform::gtk {
 
@@ -43,7 +43,8 @@ void DesktopSocialApps::presentWeChatRequest(const WeChatRequest& request) {
         enqueue({"WeChat",
                  "authorize",
                  {{"scope", auth->scope}},
-                 {{"grant", [this, auth = *auth] {
+                 {{"grant",
+                   [this, auth = *auth] {
                        ++grants_;
                        answerWeChatAuth(auth, kWeChatSuccess, invented("code"));
                    }},
@@ -52,25 +53,30 @@ void DesktopSocialApps::presentWeChatRequest(const WeChatRequest& request) {
         return;
     }
     const auto& send = std::get<WeChatSendMessageRequest>(request);
-    enqueue({"WeChat",
-             send.scene == kWeChatSceneTimeline ? "share to moments" : "share to chat",
-             {{"title", send.message.title},
-              {"description", send.message.description},
-              {"link", send.message.webpageUrl}},
-             {{"send", [] { answerWeChatMessage(kWeChatSuccess); }},
-              {"cancel", [] { answerWeChatMessage(kWeChatErrUserCancel); }}}});
+    enqueue(
+        {"WeChat",
+         send.scene == kWeChatSceneTimeline ? "share to moments" : "share to chat",
+         {{"title", send.message.title}, {"description", send.message.description}, {"link", send.message.webpageUrl}},
+         {{"send", [] { answerWeChatMessage(kWeChatSuccess); }},
+          {"cancel", [] { answerWeChatMessage(kWeChatErrUserCancel); }}}});
 }
 
 void DesktopSocialApps::presentQqAuthorize(const QqAuthorizeRequest& request) {
     enqueue({"QQ",
              "authorize",
              {{"permissions", joined(request.permissions)}},
-             {{"grant", [this] {
+             {{"grant",
+               [this] {
                    ++grants_;
                    answerQqLogin({0, kQqOpenId, invented("qq-token")});
                }},
-              {"deny", [] { answerQqLogin({kQqLoginRefused, std::nullopt, std::nullopt}); }},
-              {"cancel", [] { answerQqLogin({kQqLoginCancelled, std::nullopt, std::nullopt}); }}}});
+              {"deny",
+               [] {
+                   answerQqLogin({kQqLoginRefused, std::nullopt, std::nullopt});
+               }},
+              {"cancel", [] {
+                   answerQqLogin({kQqLoginCancelled, std::nullopt, std::nullopt});
+               }}}});
 }
 
 void DesktopSocialApps::presentQqShare(const QqNewsMessage& message) {
@@ -85,12 +91,18 @@ void DesktopSocialApps::presentWeiboRequest(const WeiboRequest& request) {
     enqueue({"Weibo",
              "authorize",
              {{"scope", authorize.scope}, {"redirect", authorize.redirectURI}},
-             {{"grant", [this] {
+             {{"grant",
+               [this] {
                    ++grants_;
                    answerWeiboAuthorize({kWeiboStatusSuccess, kWeiboUserId, invented("weibo-token")});
                }},
-              {"deny", [] { answerWeiboAuthorize({kWeiboStatusAuthDeny, std::nullopt, std::nullopt}); }},
-              {"cancel", [] { answerWeiboAuthorize({kWeiboStatusUserCancel, std::nullopt, std::nullopt}); }}}});
+              {"deny",
+               [] {
+                   answerWeiboAuthorize({kWeiboStatusAuthDeny, std::nullopt, std::nullopt});
+               }},
+              {"cancel", [] {
+                   answerWeiboAuthorize({kWeiboStatusUserCancel, std::nullopt, std::nullopt});
+               }}}});
 }
 
 void DesktopSocialApps::enqueue(SocialAsk ask) {

@@ -5,8 +5,8 @@
 #include <gio/gio.h>
 
 #include "platform/launch/launch_context.h"
-#include "platform/runtime/log.h"
 #include "platform/net/url_open_policy.h"
+#include "platform/runtime/log.h"
 
 namespace platform::gtk {
 
@@ -27,9 +27,8 @@ std::vector<std::string> ownAnswerSchemes(LaunchContext& context) {
 
 const std::vector<std::string>& desktopOpenableSchemes() {
     static const std::vector<std::string> schemes = {
-        kMailScheme,
-        "itms-apps", "itms-appss", "itms",                        // the store
-        "weixin", "wechat", "mqq", "mqqapi", "mqqwpa", "sinaweibo", "weibosdk",  // the social apps
+        kMailScheme, "itms-apps", "itms-appss", "itms",                                       // the store
+        "weixin",    "wechat",    "mqq",        "mqqapi", "mqqwpa", "sinaweibo", "weibosdk",  // the social apps
     };
     return schemes;
 }

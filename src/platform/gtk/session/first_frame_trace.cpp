@@ -52,9 +52,9 @@ void FirstFrameTrace::presented(GtkWidget* window) {
     GdkFrameClock* clock = on_ ? gtk_widget_get_frame_clock(window) : nullptr;
     if (!clock) return;
     auto* pending = new Pending{prepared_ - start_, preparedCpu_ - startCpu_, prepared_, preparedCpu_, 0};
-    pending->handler = g_signal_connect_data(clock, "after-paint", G_CALLBACK(onAfterPaint), pending,
-                                             [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
-                                             GConnectFlags(0));
+    pending->handler = g_signal_connect_data(
+        clock, "after-paint", G_CALLBACK(onAfterPaint), pending,
+        [](gpointer data, GClosure*) { delete static_cast<Pending*>(data); }, GConnectFlags(0));
 }
 
 }  // namespace platform::gtk

@@ -35,9 +35,8 @@ void GlibRunLoop::post(Task task) {
     if (queue_->sourceId != 0) return;
     // g_idle_add_full attaches to the default context and wakes it: safe from any thread, and the
     // task never runs inside this call.
-    queue_->sourceId = g_idle_add_full(
-        G_PRIORITY_DEFAULT, &GlibRunLoop::drain, new std::shared_ptr<PostQueue>(queue_),
-        [](gpointer data) { delete static_cast<std::shared_ptr<PostQueue>*>(data); });
+    queue_->sourceId = g_idle_add_full(G_PRIORITY_DEFAULT, &GlibRunLoop::drain, new std::shared_ptr<PostQueue>(queue_),
+                                       [](gpointer data) { delete static_cast<std::shared_ptr<PostQueue>*>(data); });
 }
 
 int GlibRunLoop::drain(void* data) {
@@ -62,8 +61,8 @@ TimerId GlibRunLoop::addTimer(double seconds, bool repeats, Task task) {
     TimerId id = nextTimer_++;
     auto milliseconds = static_cast<guint>(std::lround(std::max(0.0, seconds) * 1000.0));
     auto* timer = new Timer{this, id, repeats, std::move(task)};
-    timerSources_[id] = g_timeout_add_full(G_PRIORITY_DEFAULT, milliseconds, &GlibRunLoop::fire, timer,
-                                           &GlibRunLoop::timerDestroyed);
+    timerSources_[id] =
+        g_timeout_add_full(G_PRIORITY_DEFAULT, milliseconds, &GlibRunLoop::fire, timer, &GlibRunLoop::timerDestroyed);
     return id;
 }
 

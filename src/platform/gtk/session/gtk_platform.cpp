@@ -4,7 +4,6 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/storage/atomic_file.h"
 #include "platform/gtk/session/allocation_policy.h"
 #include "platform/gtk/session/desktop_buses.h"
 #include "platform/gtk/session/gio_reachability.h"
@@ -12,6 +11,7 @@
 #include "platform/gtk/session/secret_keychain.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/program_files.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform::gtk {
 
@@ -36,7 +36,8 @@ LaunchContext::Parts makeDesktopParts(DesktopOptions options) {
     if (!makePrivateDirectories(parts.storageDir, &error)) log("storage directory could not be made: " + error);
     if (options.resourceDir.empty()) options.resourceDir = bundleDirBesideProgram();
     parts.resourceDir = options.resourceDir;
-    parts.bundleInfo = options.bundleInfo.is_null() ? Bundle::loadInfo(parts.resourceDir) : std::move(options.bundleInfo);
+    parts.bundleInfo =
+        options.bundleInfo.is_null() ? Bundle::loadInfo(parts.resourceDir) : std::move(options.bundleInfo);
     parts.runLoop = std::make_unique<GlibRunLoop>();
     parts.keychain = openDesktopKeychain(options.keychainService, parts.storageDir / "keychain.json");
     parts.makeReachability = [](const std::string& host) { return std::make_unique<GioReachability>(host); };

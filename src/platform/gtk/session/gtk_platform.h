@@ -12,12 +12,12 @@
 namespace platform::gtk {
 
 struct DesktopOptions {
-    std::filesystem::path storageDir;   // empty: $XDG_CONFIG_HOME/vorn-tarnu or ~/.config/vorn-tarnu
-    std::filesystem::path resourceDir;  // empty: the bundle beside the program (program_files.h)
+    std::filesystem::path storageDir;     // empty: $XDG_CONFIG_HOME/vorn-tarnu or ~/.config/vorn-tarnu
+    std::filesystem::path resourceDir;    // empty: the bundle beside the program (program_files.h)
     nlohmann::json bundleInfo = nullptr;  // null: the bundle's own Info.json
     std::string keychainService = "vorn-tarnu";
     HttpTransportOptions http;
-    DesktopWebOptions web;              // the cookie domain comes from the settings record
+    DesktopWebOptions web;                              // the cookie domain comes from the settings record
     std::optional<std::vector<Product>> storeProducts;  // nullopt: the bundle's StoreCatalogue.json
 };
 

@@ -4,8 +4,8 @@
 
 #include <glib.h>
 
-#include "platform/storage/atomic_file.h"
 #include "platform/runtime/log.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform::gtk {
 

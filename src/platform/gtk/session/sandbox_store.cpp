@@ -13,9 +13,8 @@ SandboxStore::SandboxStore(RunLoop& runLoop, std::vector<Product> catalogue, Gtk
 SandboxStore::~SandboxStore() = default;
 
 void SandboxStore::lookUpProducts(const std::vector<std::string>& identifiers, ProductAnswer answer) {
-    runLoop_.post([answer = std::move(answer), response = answerFromCatalogue(catalogue_, identifiers)] {
-        answer(response);
-    });
+    runLoop_.post(
+        [answer = std::move(answer), response = answerFromCatalogue(catalogue_, identifiers)] { answer(response); });
 }
 
 void SandboxStore::presentPayment(const TransactionRecord& transaction, PaymentAnswer answer) {

@@ -3,9 +3,9 @@
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 
-#include "platform/storage/file_keychain.h"
 #include "platform/gtk/session/desktop_buses.h"
 #include "platform/runtime/log.h"
+#include "platform/storage/file_keychain.h"
 
 namespace platform::gtk {
 
@@ -44,9 +44,9 @@ std::optional<std::string> SecretKeychain::get(const std::string& key) {
 bool SecretKeychain::set(const std::string& key, const std::string& value) {
     GError* error = nullptr;
     std::string label = service_ + ": " + key;
-    gboolean stored = secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
-                                                 nullptr, &error, "service", service_.c_str(), "key", key.c_str(),
-                                                 nullptr);
+    gboolean stored =
+        secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr, &error,
+                                   "service", service_.c_str(), "key", key.c_str(), nullptr);
     if (error) {
         logFailure("store", error);
         return false;
@@ -73,10 +73,10 @@ bool secretServiceAnswers() {
         g_clear_error(&error);
         return false;
     }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000,
-        nullptr, &error);
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                    G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, &error);
     g_object_unref(bus);
     if (!reply) {
         g_clear_error(&error);

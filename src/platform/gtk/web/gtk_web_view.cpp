@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/base/ascii_text.h"
+#include "platform/gtk/web/extension/bridge_messages.h"
 #include "platform/gtk/web/gtk_web_view_engine.h"
 #include "platform/gtk/web/request_cookies.h"
-#include "platform/gtk/web/extension/bridge_messages.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/program_files.h"
 
@@ -26,8 +26,8 @@ std::string userAgentScript(const std::string& userAgent) {
            "{get:function(){return ua;},configurable:true,enumerable:true});}catch(e){}})();";
 }
 
-void addUserScript(WebKitUserContentManager* manager, const std::string& source,
-                   WebKitUserScriptInjectionTime time, WebKitUserContentInjectedFrames frames) {
+void addUserScript(WebKitUserContentManager* manager, const std::string& source, WebKitUserScriptInjectionTime time,
+                   WebKitUserContentInjectedFrames frames) {
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), frames, time, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
@@ -69,10 +69,8 @@ GtkWebView::Engine::~Engine() {
     if (GtkWidget* parent = gtk_widget_get_parent(widget)) {
         if (GTK_IS_OVERLAY(parent) && gtk_overlay_get_child(GTK_OVERLAY(parent)) == widget)
             gtk_overlay_set_child(GTK_OVERLAY(parent), nullptr);
-        else if (GTK_IS_OVERLAY(parent))
-            gtk_overlay_remove_overlay(GTK_OVERLAY(parent), widget);
-        else
-            gtk_widget_unparent(widget);
+        else if (GTK_IS_OVERLAY(parent)) gtk_overlay_remove_overlay(GTK_OVERLAY(parent), widget);
+        else gtk_widget_unparent(widget);
     }
     g_object_unref(view);
     g_object_unref(contentManager);
@@ -81,8 +79,7 @@ GtkWebView::Engine::~Engine() {
     g_object_unref(cancellable);
 }
 
-GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::string userAgent,
-                       DesktopWebOptions options)
+GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::string userAgent, DesktopWebOptions options)
     : WebView(frame, configuration, userAgent.empty() ? engineUserAgent() : userAgent),
       engine_(std::make_unique<Engine>(*this, std::move(options))) {
     Engine& e = *engine_;
@@ -97,23 +94,22 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
         webkit_network_proxy_settings_free(proxy);
     }
     e.contentManager = webkit_user_content_manager_new();
-    std::filesystem::path dir = e.options.extensionDir.empty() ? webExtensionDirBesideProgram() : e.options.extensionDir;
+    std::filesystem::path dir =
+        e.options.extensionDir.empty() ? webExtensionDirBesideProgram() : e.options.extensionDir;
     installWebExtension(e.context, dir, ownUserAgent ? std::optional(userAgent) : std::nullopt, messageHandlerNames());
     if (ownUserAgent)
         addUserScript(e.contentManager, userAgentScript(userAgent), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                       WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
     for (const UserScript& script : configuration.userScripts)
-        addUserScript(e.contentManager, script.source,
-                      script.injection == UserScript::Injection::AtDocumentStart
-                          ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
-                          : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
-                      script.forMainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
-                                              : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+        addUserScript(
+            e.contentManager, script.source,
+            script.injection == UserScript::Injection::AtDocumentStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
+                                                                       : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
+            script.forMainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
 
     WebKitSettings* settings = webkit_settings_new();
-    e.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "network-session",
-                                          e.session, "user-content-manager", e.contentManager, "settings",
-                                          settings, nullptr));
+    e.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "network-session", e.session,
+                                          "user-content-manager", e.contentManager, "settings", settings, nullptr));
     g_object_ref_sink(e.view);
     g_object_unref(settings);
 
@@ -135,11 +131,11 @@ void GtkWebView::doLoadRequest(const UrlRequest& request) {
         if (!cookieHeader.empty()) cookieHeader += "; ";
         cookieHeader += value;
     }
-    engine_->startLoad(request.url, others, cookiesForRequest(cookieHeader, request.url, engine_->options.cookieDomain));
+    engine_->startLoad(request.url, others,
+                       cookiesForRequest(cookieHeader, request.url, engine_->options.cookieDomain));
 }
 
-void GtkWebView::Engine::startLoad(const std::string& url, const HeaderList& headers,
-                                   std::vector<HttpCookie> cookies) {
+void GtkWebView::Engine::startLoad(const std::string& url, const HeaderList& headers, std::vector<HttpCookie> cookies) {
     if (pendingLoad) pendingLoad->drop();  // a newer load replaces one still waiting
     pendingLoad.reset();
     if (cookies.empty()) {
@@ -153,8 +149,7 @@ void GtkWebView::Engine::startLoad(const std::string& url, const HeaderList& hea
 void GtkWebView::Engine::loadNow(const std::string& url, const HeaderList& headers) {
     WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
     if (SoupMessageHeaders* httpHeaders = webkit_uri_request_get_http_headers(request))
-        for (const auto& [name, value] : headers)
-            soup_message_headers_append(httpHeaders, name.c_str(), value.c_str());
+        for (const auto& [name, value] : headers) soup_message_headers_append(httpHeaders, name.c_str(), value.c_str());
     webkit_web_view_load_request(view, request);
     g_object_unref(request);
 }

@@ -26,8 +26,8 @@ typedef struct _GtkWidget GtkWidget;
 namespace platform::gtk {
 
 struct DesktopWebOptions {
-    std::string cookieDomain;              // where the cookies of a load's "Cookie" header go
-    std::filesystem::path extensionDir;    // web-process extension; empty: the one beside the program
+    std::string cookieDomain;            // where the cookies of a load's "Cookie" header go
+    std::filesystem::path extensionDir;  // web-process extension; empty: the one beside the program
     // Tests: an HTTP proxy ("http://127.0.0.1:port") that every request of the page goes through,
     // so that the profile's fixed hosts reach a stand-in on a free port. Empty: none.
     std::string proxy;

@@ -44,11 +44,13 @@ gboolean Engine::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpoi
 
     switch (webkit_script_dialog_get_dialog_type(dialog)) {
     case WEBKIT_SCRIPT_DIALOG_ALERT:
-        engine->owner.presentAlert(message, frame, [open](const DialogAnswer&) { answer(*open, [](WebKitScriptDialog*) {}); });
+        engine->owner.presentAlert(message, frame,
+                                   [open](const DialogAnswer&) { answer(*open, [](WebKitScriptDialog*) {}); });
         break;
     case WEBKIT_SCRIPT_DIALOG_CONFIRM:
         engine->owner.presentConfirm(message, frame, [open](const DialogAnswer& reply) {
-            answer(*open, [&reply](WebKitScriptDialog* d) { webkit_script_dialog_confirm_set_confirmed(d, reply.confirmed); });
+            answer(*open,
+                   [&reply](WebKitScriptDialog* d) { webkit_script_dialog_confirm_set_confirmed(d, reply.confirmed); });
         });
         break;
     case WEBKIT_SCRIPT_DIALOG_PROMPT: {

@@ -56,15 +56,15 @@ struct GtkWebView::Engine : PageLoadTarget {
     WebKitUserContentManager* contentManager = nullptr;
     WebKitWebView* view = nullptr;
     GCancellable* cancellable = nullptr;
-    ScriptsInFlight scripts;  // handed to the page, not finished yet
+    ScriptsInFlight scripts;                       // handed to the page, not finished yet
     std::shared_ptr<PageLoadCookies> pendingLoad;  // a load waiting for its cookies to be stored
     // What a callback of the engine holds: the engine while it lives, null after.
     std::shared_ptr<Engine*> self = std::make_shared<Engine*>(this);
     std::shared_ptr<OpenScriptDialog> openDialog;  // the page's dialog waiting for its answer
 
     // Navigation state of the main frame.
-    bool committed = false;  // the current navigation got past its provisional stage
-    std::string documentUrl; // address of the document last committed
+    bool committed = false;   // the current navigation got past its provisional stage
+    std::string documentUrl;  // address of the document last committed
     // The extension's token of that document, once it announced itself; empty from the commit
     // until then. A message carrying another token was posted by a document no longer shown.
     std::string documentToken;

@@ -4,8 +4,8 @@
 // marked stale when the main frame has committed another document since.
 #include <algorithm>
 
-#include "platform/gtk/web/gtk_web_view_engine.h"
 #include "platform/gtk/web/extension/bridge_messages.h"
+#include "platform/gtk/web/gtk_web_view_engine.h"
 
 namespace platform::gtk {
 
@@ -35,7 +35,8 @@ gboolean onUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data
     const gchar* name = webkit_user_message_get_name(message);
     GVariant* parameters = webkit_user_message_get_parameters(message);
     if (g_strcmp0(name, vorn_bridge::kDocumentMessage) == 0) {
-        if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ss)"))) onDocumentAnnounced(engine, parameters);
+        if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ss)")))
+            onDocumentAnnounced(engine, parameters);
         return TRUE;
     }
     if (g_strcmp0(name, vorn_bridge::kPostMessage) == 0) {

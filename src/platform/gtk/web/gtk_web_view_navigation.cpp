@@ -13,10 +13,8 @@ namespace {
 std::function<void(NavigationPolicy)> answerFor(WebKitPolicyDecision* decision) {
     g_object_ref(decision);
     return [decision](NavigationPolicy policy) {
-        if (policy == NavigationPolicy::Allow)
-            webkit_policy_decision_use(decision);
-        else
-            webkit_policy_decision_ignore(decision);
+        if (policy == NavigationPolicy::Allow) webkit_policy_decision_use(decision);
+        else webkit_policy_decision_ignore(decision);
         g_object_unref(decision);
     };
 }
@@ -55,10 +53,8 @@ gboolean Engine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, 
     NavigationAction navigation;
     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     navigation.request.url = uri ? uri : "";
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-        navigation.targetFrame.mainFrame = false;
-    else
-        navigation.targetFrame = engine->mainFrame();
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) navigation.targetFrame.mainFrame = false;
+    else navigation.targetFrame = engine->mainFrame();
     engine->owner.decideNavigationAction(navigation, answerFor(decision));
     return TRUE;
 }

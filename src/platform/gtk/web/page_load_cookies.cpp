@@ -158,7 +158,8 @@ bool PageLoadCookies::sentInOrder(GList* stored) const {
         auto* cookie = static_cast<SoupCookie*>(item->data);
         const std::string name = soup_cookie_get_name(cookie);
         if (!isOurs(name)) continue;
-        if (next == cookies_.size() || cookies_[next].name != name || cookies_[next].value != soup_cookie_get_value(cookie))
+        if (next == cookies_.size() || cookies_[next].name != name ||
+            cookies_[next].value != soup_cookie_get_value(cookie))
             return false;
         ++next;
     }

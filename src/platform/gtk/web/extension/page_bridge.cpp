@@ -19,7 +19,7 @@ namespace {
 
 struct Bridge {
     WebKitWebProcessExtension* extension;
-    std::vector<std::string> names;  // the handlers the client still listens to
+    std::vector<std::string> names;              // the handlers the client still listens to
     std::map<guint64, JSCValue*> shownHandlers;  // by page: the handlers of its main-frame document
 };
 
@@ -46,9 +46,9 @@ void postFromPage(GPtrArray* arguments, gpointer data) {
     JSCValue* body = arguments->len > 0 ? static_cast<JSCValue*>(g_ptr_array_index(arguments, 0)) : nullptr;
     gchar* json = body && !jsc_value_is_undefined(body) ? jsc_value_to_json(body, 0) : nullptr;
     if (body) jsc_context_clear_exception(jsc_value_get_context(body));  // a cyclic body posts as null
-    sendToView(poster->pageId, *poster->bridge, vorn_bridge::kPostMessage,
-               g_variant_new("(ssss)", poster->name.c_str(), poster->token.c_str(), poster->url.c_str(),
-                             json ? json : ""));
+    sendToView(
+        poster->pageId, *poster->bridge, vorn_bridge::kPostMessage,
+        g_variant_new("(ssss)", poster->name.c_str(), poster->token.c_str(), poster->url.c_str(), json ? json : ""));
     g_free(json);
 }
 
