@@ -1,56 +1,13 @@
 #include "api/server_reply.h"
 
-#include <cmath>
-#include <concepts>
-#include <limits>
-
-#include "core/number_text.h"
+#include "core/json_number.h"
 #include "core/utils.h"
 
 namespace api {
 
-namespace {
+std::int32_t replyStatus(const nlohmann::json& value) { return core::jsonInt32(value); }
 
-// Saturating, so that a huge status such as 2^32 + 1 can never wrap round to 1 (success).
-template <std::signed_integral Integer>
-Integer saturated(std::int64_t value) {
-    using Limits = std::numeric_limits<Integer>;
-    if (value <= Limits::min()) return Limits::min();
-    if (value >= Limits::max()) return Limits::max();
-    return static_cast<Integer>(value);
-}
-
-template <std::signed_integral Integer>
-Integer replyNumber(const nlohmann::json& value) {
-    using Limits = std::numeric_limits<Integer>;
-    switch (value.type()) {
-    case nlohmann::json::value_t::number_integer:
-        return saturated<Integer>(value.get<std::int64_t>());
-    case nlohmann::json::value_t::number_unsigned:
-        return value.get<std::uint64_t>() > static_cast<std::uint64_t>(Limits::max())
-                   ? Limits::max()
-                   : static_cast<Integer>(value.get<std::uint64_t>());
-    case nlohmann::json::value_t::number_float: {
-        const double number = std::trunc(value.get<double>());
-        if (std::isnan(number)) return 0;
-        if (number <= static_cast<double>(Limits::min())) return Limits::min();
-        if (number >= static_cast<double>(Limits::max())) return Limits::max();
-        return static_cast<Integer>(number);
-    }
-    case nlohmann::json::value_t::boolean:
-        return value.get<bool>() ? 1 : 0;
-    case nlohmann::json::value_t::string:
-        return saturated<Integer>(core::longLongValue(value.get_ref<const std::string&>()));
-    default:
-        return 0;
-    }
-}
-
-}  // namespace
-
-std::int32_t replyStatus(const nlohmann::json& value) { return replyNumber<std::int32_t>(value); }
-
-std::int64_t replyInteger(const nlohmann::json& value) { return replyNumber<std::int64_t>(value); }
+std::int64_t replyInteger(const nlohmann::json& value) { return core::jsonInt64(value); }
 
 std::optional<ServerReply> readReplyObject(std::string_view body) {
     // No JSON text holds a zero byte; the parser would take it for the end and read a prefix.

@@ -31,9 +31,9 @@ std::optional<ServerReply> readReplyObject(std::string_view body);
 // A body that is not a JSON object reads as a reply without status, info and data.
 ServerReply readServerReply(std::string_view body);
 
-// A reply's number: a number (fractions cut toward zero, saturated to the result's range), true and
-// false as 1 and 0, or a text read by its leading decimal number (saturated). Missing, null or any
-// other type: 0. The two differ only in their range.
+// A reply's number, read as core::jsonInt32 / core::jsonInt64 read a JSON value: a number (fractions
+// cut toward zero, saturated to the result's range), true and false as 1 and 0, or a text read by its
+// leading decimal number (saturated). Missing, null or any other type: 0.
 std::int32_t replyStatus(const nlohmann::json& value);   // "status": 32 bits, as the platform's intValue
 std::int64_t replyInteger(const nlohmann::json& value);  // the purchase's "data": 64 bits
 

@@ -47,11 +47,9 @@ void Config::saveUserInfo(const nlohmann::json& userInfo) {
 std::optional<nlohmann::json> Config::getUserInfoByKey(const std::string& key) const { return entry(key); }
 
 void Config::saveCookie(bool loggedIn) {
-    platform::UserDefaults& defaults = context_.userDefaults();
-    platform::UserDefaults::Batch oneWrite(defaults);
-    defaults.remove(kCookieKey);
-    defaults.set(kCookieKey, loggedIn ? "1" : "0");
-    defaults.synchronize();
+    // The flag and, on logout, the emptied cookie list are one write.
+    platform::UserDefaults::Batch oneWrite(context_.userDefaults());
+    saveFlag(kCookieKey, loggedIn);
     if (!loggedIn) clearCookie();
 }
 
@@ -94,13 +92,15 @@ std::optional<nlohmann::json> Config::entry(const std::string& key) const {
     return context_.userDefaults().object(key);
 }
 
-void Config::saveFlag(const std::string& key, bool value) {
+void Config::replaceText(const std::string& key, const std::string& text) {
     platform::UserDefaults& defaults = context_.userDefaults();
     platform::UserDefaults::Batch oneWrite(defaults);
     defaults.remove(key);
-    defaults.set(key, value ? "1" : "0");
+    defaults.set(key, text);
     defaults.synchronize();
 }
+
+void Config::saveFlag(const std::string& key, bool value) { replaceText(key, value ? "1" : "0"); }
 
 bool Config::flag(const std::string& key) const {
     std::optional<std::string> text = context_.userDefaults().string(key);

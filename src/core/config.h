@@ -137,6 +137,8 @@ public:
 private:
     explicit Config(platform::LaunchContext& context);
 
+    // Removes the entry and stores the text in its place, as one write.
+    void replaceText(const std::string& key, const std::string& text);
     void saveFlag(const std::string& key, bool flag);
     bool flag(const std::string& key) const;
     void saveInteger(const std::string& key, std::int32_t value);

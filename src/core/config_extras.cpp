@@ -1,34 +1,15 @@
 // The store's persistence and cache operations that no other part of the client calls.
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "core/app_settings.h"
 #include "core/config.h"
+#include "core/json_number.h"
 #include "core/number_text.h"
 #include "platform/base/uuid.h"
 #include "platform/launch/launch_context.h"
 #include "platform/runtime/log.h"
 
 namespace {
-
-std::int32_t saturatedInt32(double value) {
-    constexpr double low = std::numeric_limits<std::int32_t>::min();
-    constexpr double high = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(value, low, high));
-}
-
-// The integer value of a stored entry: a number text by the leading-number rules, a number as it is.
-std::int32_t integerValue(const std::optional<nlohmann::json>& value) {
-    if (!value) return 0;
-    if (value->is_string()) return core::intValue(value->get_ref<const std::string&>());
-    if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
-    if (value->is_number_unsigned())
-        return static_cast<std::int32_t>(
-            std::min<std::uint64_t>(value->get<std::uint64_t>(), std::numeric_limits<std::int32_t>::max()));
-    if (value->is_number()) return saturatedInt32(value->get<double>());
-    return 0;
-}
 
 // Stores `item` under `key` of a cache made on first save; nullopt removes the entry.
 void saveInCache(std::optional<nlohmann::json>& cache, const std::string& key, std::optional<nlohmann::json> item) {
@@ -126,12 +107,10 @@ std::optional<nlohmann::json> Config::getReplyCache(std::int32_t commentID, std:
     return lookInCache(replies_, replyKey(commentID, replyID));
 }
 
-void Config::saveInteger(const std::string& key, std::int32_t value) {
-    platform::UserDefaults& defaults = context_.userDefaults();
-    platform::UserDefaults::Batch oneWrite(defaults);
-    defaults.remove(key);
-    defaults.set(key, std::to_string(value));
-    defaults.synchronize();
-}
+void Config::saveInteger(const std::string& key, std::int32_t value) { replaceText(key, std::to_string(value)); }
 
-std::int32_t Config::integer(const std::string& key) const { return integerValue(entry(key)); }
+std::int32_t Config::integer(const std::string& key) const {
+    // A stored number text by the leading-number rules, a number as it is; 0 when absent.
+    const std::optional<nlohmann::json> value = entry(key);
+    return value ? core::jsonInt32(*value) : 0;
+}

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool hasScheme(const std::string& url) { return platform::urlScheme(url).has_value(); }
-
 bool isSuccessStatus(long status) { return status >= 200 && status <= 299; }
 
 }  // namespace
@@ -27,7 +25,7 @@ SharedHttpClient::SharedHttpClient(std::string baseUrl, platform::HttpTransport&
     : baseUrl_(std::move(baseUrl)), defaultHeaders_{{"Accept", "application/json"}}, transport_(transport) {}
 
 std::string SharedHttpClient::absoluteUrl(const std::string& url) const {
-    if (hasScheme(url)) return url;
+    if (platform::urlScheme(url)) return url;
     const std::size_t authority = baseUrl_.find("://");
     if (authority == std::string::npos) return url;
     if (url.starts_with("/")) {

@@ -25,12 +25,11 @@ std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
     return std::uint32_t{bigEndian16(bytes, at)} << 16 | bigEndian16(bytes, at + 2);
 }
 
-bool isRangeHeader(const std::string& name) { return platform::equalsIgnoringAsciiCase(name, "Range"); }
-
 // Asks for a byte range of the file (replacing any range the request had); the status and any
 // error are not looked at, only the body.
 std::string fetchRange(platform::HttpRequest& request, const std::string& range) {
-    std::erase_if(request.headers, [](const auto& header) { return isRangeHeader(header.first); });
+    std::erase_if(request.headers,
+                  [](const auto& header) { return platform::equalsIgnoringAsciiCase(header.first, "Range"); });
     request.headers.emplace_back("Range", range);
     return platform::LaunchContext::current().http().sendSync(request).body;
 }
