@@ -74,9 +74,10 @@ VornPay::OrderData VornPay::orderDataFor(const platform::PaymentTransaction& tra
     return order;
 }
 
+bool VornPay::OrderData::reportable() const { return orderInfo && pay::orderSignable(*orderInfo); }
+
 bool VornPay::unreportable(const platform::PaymentTransaction& transaction) {
-    const std::optional<nlohmann::json> orderInfo = orderDataFor(transaction).orderInfo;
-    return !orderInfo || !pay::orderSignable(*orderInfo);
+    return !orderDataFor(transaction).reportable();
 }
 
 void VornPay::tellUnreportedOnce(const platform::PaymentTransaction& transaction) {
@@ -89,7 +90,7 @@ void VornPay::completeTransaction(const platform::PaymentTransaction& transactio
     const std::string& unii = transaction.transactionIdentifier();
 
     const OrderData order = orderDataFor(transaction);
-    if (!order.orderInfo || !pay::orderSignable(*order.orderInfo)) {
+    if (!order.reportable()) {
         // Nothing to report it with, and finishing it would lose a paid purchase: it stays with
         // the store, and customer service can credit it.
         platform::log("pay: purchased transaction " + unii + " has no usable order data; it stays unfinished");

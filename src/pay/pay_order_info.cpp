@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "api/request_signing.h"
 #include "core/null_text.h"
 #include "core/number_text.h"
 #include "core/utils.h"
@@ -72,12 +73,9 @@ nlohmann::json collectPayOrderInfo(const std::string& price, const std::string& 
 }
 
 bool joinsWithoutNull(const std::vector<std::optional<std::string>>& values) {
-    std::string joined;
-    for (const std::optional<std::string>& value : values) {
-        if (!value) return false;
-        joined += *value;
-    }
-    return joined.find(core::textOrNull(std::nullopt)) == std::string::npos;
+    // A missing value joins as "(null)" too.
+    return api::RequestSignSource(values, /*appendKey=*/false).find(core::textOrNull(std::nullopt)) ==
+           std::string::npos;
 }
 
 bool orderSignable(const nlohmann::json& orderInfo) {

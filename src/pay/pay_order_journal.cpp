@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pay/pay_order_info.h"
+#include "pay/queue_records.h"
 #include "platform/base/uuid.h"
 #include "platform/runtime/log.h"
 
@@ -34,13 +35,6 @@ std::optional<JournalEntry> fromJson(const nlohmann::json& json) {
     return entry;
 }
 
-// The stored list; an empty one when there is none (or it is not a list, see the constructor).
-nlohmann::json storedList(const platform::UserDefaults& defaults) {
-    std::optional<nlohmann::json> stored = defaults.object(PayOrderJournal::kDefaultsKey);
-    if (!stored || !stored->is_array()) return nlohmann::json::array();
-    return std::move(*stored);
-}
-
 bool forProduct(const JournalEntry& entry, const std::string& productIdentifier) {
     return memberText(entry.orderInfo, "pid") == productIdentifier;
 }
@@ -50,11 +44,12 @@ bool forProduct(const JournalEntry& entry, const std::string& productIdentifier)
 PayOrderJournal::PayOrderJournal(platform::UserDefaults& defaults) : defaults_(defaults) {
     const std::optional<nlohmann::json> stored = defaults_.object(kDefaultsKey);
     if (!stored) return;
-    nlohmann::json unreadable = unreadableEntries();
+    nlohmann::json unreadable;
     if (!stored->is_array()) {
         platform::log("pay-order journal: the stored journal is not a list; left out");
         unreadable = *stored;
     } else {
+        unreadable = readList(*stored).unreadable;
         for (std::size_t i = 0; i < unreadable.size(); ++i)
             platform::log("pay-order journal: a stored order copy cannot be read; kept as it stands, not used");
         if (unreadable.empty()) return;
@@ -62,51 +57,50 @@ PayOrderJournal::PayOrderJournal(platform::UserDefaults& defaults) : defaults_(d
     defaults_.copyFileAside({{kDefaultsKey, std::move(unreadable)}});
 }
 
-std::vector<JournalEntry> PayOrderJournal::entries() const {
-    std::vector<JournalEntry> entries;
-    for (const nlohmann::json& item : storedList(defaults_))
-        if (std::optional<JournalEntry> entry = fromJson(item)) entries.push_back(std::move(*entry));
-    return entries;
+PayOrderJournal::Contents PayOrderJournal::readList(const nlohmann::json& list) {
+    Contents contents;
+    for (const nlohmann::json& item : list) {
+        if (std::optional<JournalEntry> entry = fromJson(item)) contents.entries.push_back(std::move(*entry));
+        else contents.unreadable.push_back(item);
+    }
+    return contents;
 }
 
-nlohmann::json PayOrderJournal::unreadableEntries() const {
-    nlohmann::json unreadable = nlohmann::json::array();
-    for (const nlohmann::json& item : storedList(defaults_))
-        if (!fromJson(item)) unreadable.push_back(item);
-    return unreadable;
-}
+PayOrderJournal::Contents PayOrderJournal::load() const { return readList(storedList(defaults_, kDefaultsKey)); }
 
-void PayOrderJournal::save(const std::vector<JournalEntry>& entries) {
+std::vector<JournalEntry> PayOrderJournal::entries() const { return load().entries; }
+
+void PayOrderJournal::save(const Contents& contents) {
     // What cannot be read is carried over unchanged, after the readable entries.
-    nlohmann::json array = unreadableEntries();
-    if (entries.empty() && array.empty()) {
+    if (contents.entries.empty() && contents.unreadable.empty()) {
         defaults_.remove(kDefaultsKey);
         return;
     }
-    nlohmann::json readable = nlohmann::json::array();
-    for (const JournalEntry& entry : entries) readable.push_back(toJson(entry));
-    readable.insert(readable.end(), array.begin(), array.end());
-    defaults_.set(kDefaultsKey, std::move(readable));
+    nlohmann::json list = nlohmann::json::array();
+    for (const JournalEntry& entry : contents.entries) list.push_back(toJson(entry));
+    list.insert(list.end(), contents.unreadable.begin(), contents.unreadable.end());
+    defaults_.set(kDefaultsKey, std::move(list));
 }
 
 std::string PayOrderJournal::recordPayment(const nlohmann::json& orderInfo, const std::optional<std::string>& syninfo) {
-    std::vector<JournalEntry> all = entries();
+    Contents contents = load();
     JournalEntry entry{platform::makeUuidString(), orderInfo, syninfo, std::nullopt};
     const std::string key = entry.key;
-    all.push_back(std::move(entry));
-    save(all);
+    contents.entries.push_back(std::move(entry));
+    save(contents);
     return key;
 }
 
 void PayOrderJournal::bind(const std::string& key, const std::string& transactionIdentifier) {
-    std::vector<JournalEntry> all = entries();
-    for (JournalEntry& entry : all)
+    Contents contents = load();
+    for (JournalEntry& entry : contents.entries)
         if (entry.key == key) entry.transaction = transactionIdentifier;
-    save(all);
+    save(contents);
 }
 
 std::optional<JournalEntry> PayOrderJournal::entryFor(const platform::PaymentTransaction& transaction) {
-    std::vector<JournalEntry> all = entries();
+    Contents contents = load();
+    std::vector<JournalEntry>& all = contents.entries;
     const std::string& identifier = transaction.transactionIdentifier();
     for (const JournalEntry& entry : all)
         if (entry.transaction == identifier) return entry;
@@ -125,23 +119,20 @@ std::optional<JournalEntry> PayOrderJournal::entryFor(const platform::PaymentTra
     if (unbound == all.end()) return std::nullopt;
     unbound->transaction = identifier;
     JournalEntry found = *unbound;
-    save(all);
+    save(contents);
     return found;
 }
 
 void PayOrderJournal::forget(const std::string& transactionIdentifier) {
-    std::vector<JournalEntry> all = entries();
+    Contents contents = load();
     const auto removed =
-        std::erase_if(all, [&](const JournalEntry& e) { return e.transaction == transactionIdentifier; });
-    if (removed > 0) save(all);
+        std::erase_if(contents.entries, [&](const JournalEntry& e) { return e.transaction == transactionIdentifier; });
+    if (removed > 0) save(contents);
 }
 
 void PayOrderJournal::prune(const platform::Transactions& unfinished) {
-    std::vector<JournalEntry> all = entries();
-    const auto inQueue = [&](const std::string& identifier) {
-        return std::any_of(unfinished.begin(), unfinished.end(),
-                           [&](const auto& t) { return t->transactionIdentifier() == identifier; });
-    };
+    Contents contents = load();
+    std::vector<JournalEntry>& all = contents.entries;
     const auto hasBoundEntry = [&](const std::string& identifier) {
         return std::any_of(all.begin(), all.end(), [&](const JournalEntry& e) { return e.transaction == identifier; });
     };
@@ -152,8 +143,10 @@ void PayOrderJournal::prune(const platform::Transactions& unfinished) {
     };
     std::vector<JournalEntry> kept;
     for (const JournalEntry& entry : all)
-        if (entry.transaction ? inQueue(*entry.transaction) : awaitsEntry(entry)) kept.push_back(entry);
-    if (kept.size() != all.size()) save(kept);
+        if (entry.transaction ? queueHolds(unfinished, *entry.transaction) : awaitsEntry(entry)) kept.push_back(entry);
+    if (kept.size() == all.size()) return;
+    all = std::move(kept);
+    save(contents);
 }
 
 }  // namespace pay

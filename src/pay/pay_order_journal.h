@@ -48,8 +48,15 @@ public:
     std::vector<JournalEntry> entries() const;
 
 private:
-    nlohmann::json unreadableEntries() const;
-    void save(const std::vector<JournalEntry>& entries);
+    // The stored list in one reading: the entries that read, and the items that do not, as stored.
+    struct Contents {
+        std::vector<JournalEntry> entries;
+        nlohmann::json unreadable = nlohmann::json::array();
+    };
+    static Contents readList(const nlohmann::json& list);
+    Contents load() const;
+    // Writes the entries, then the unreadable items unchanged; removes the list when both are empty.
+    void save(const Contents& contents);
 
     platform::UserDefaults& defaults_;
 };

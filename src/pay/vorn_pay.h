@@ -96,6 +96,9 @@ private:
     struct OrderData {
         std::optional<nlohmann::json> orderInfo;
         std::optional<pay::JournalEntry> copy;
+
+        // Whether an order report can credit it: the order data is there and can be signed.
+        bool reportable() const;
     };
 
     // Takes the transaction off the queue and drops its order copy.
