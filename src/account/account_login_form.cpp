@@ -13,10 +13,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kLoginNameY = 79.0860;
-constexpr double kLoginPasswordY = 132.2535;
-constexpr double kLoginFormButtonY = 185.4211;
-constexpr double kRegisterRowY = 238.5887;
 constexpr double kRegisterButtonWidth = 117.2252;
 constexpr double kMobileRegisterX = 168.0;
 
@@ -42,14 +38,14 @@ void tarnuVc::vnLoginView_LayoutSubviews() {
 
     // Both fields keep the platform's default font.
     txt_Name = std::make_shared<platform::TextField>(
-        Rect(account::kFieldX, kLoginNameY, account::kFieldWidth, account::kFieldHeight));
+        Rect(account::kFieldX, account::kFirstRowY, account::kFieldWidth, account::kFieldHeight));
     txt_Name->setPlaceholder("用户名/手机");
     account::applyLoginFieldTraits(*txt_Name, this);
     setTextFieldLeftPadding(*txt_Name, account::kIconPadding, "login_user_icon");
     vnLoginView->addSubview(txt_Name);
 
     txt_Pwd = std::make_shared<platform::TextField>(
-        Rect(account::kFieldX, kLoginPasswordY, account::kFieldWidth, account::kFieldHeight));
+        Rect(account::kFieldX, account::kSecondRowY, account::kFieldWidth, account::kFieldHeight));
     txt_Pwd->setPlaceholder("密码");
     txt_Pwd->setSecureTextEntry(true);
     account::applyLoginFieldTraits(*txt_Pwd, this);
@@ -57,18 +53,20 @@ void tarnuVc::vnLoginView_LayoutSubviews() {
     setTextFieldLeftPadding(*txt_Pwd, account::kIconPadding, "login_pwd_icon");
 
     vnLoginView_Loginbtn =
-        formButton(Rect(account::kFieldX, kLoginFormButtonY, account::kFieldWidth, account::kFieldHeight), "登 录",
+        formButton(Rect(account::kFieldX, account::kThirdRowY, account::kFieldWidth, account::kFieldHeight), "登 录",
                    account::primaryButtonColor());
     account::addControllerAction(*vnLoginView_Loginbtn, *this, "login_click", &tarnuVc::login_click);
     vnLoginView->addSubview(vnLoginView_Loginbtn);
 
-    auto nameRegister = formButton(Rect(account::kFieldX, kRegisterRowY, kRegisterButtonWidth, account::kFieldHeight),
-                                   "普通注册", account::secondaryButtonColor());
+    auto nameRegister =
+        formButton(Rect(account::kFieldX, account::kFourthRowY, kRegisterButtonWidth, account::kFieldHeight),
+                   "普通注册", account::secondaryButtonColor());
     account::addControllerAction(*nameRegister, *this, "gotoRegView", &tarnuVc::gotoRegView);
     vnLoginView->addSubview(nameRegister);
 
-    auto mobileRegister = formButton(Rect(kMobileRegisterX, kRegisterRowY, kRegisterButtonWidth, account::kFieldHeight),
-                                     "手机注册", account::secondaryButtonColor());
+    auto mobileRegister =
+        formButton(Rect(kMobileRegisterX, account::kFourthRowY, kRegisterButtonWidth, account::kFieldHeight),
+                   "手机注册", account::secondaryButtonColor());
     account::addControllerAction(*mobileRegister, *this, "gotoMobileRegView", &tarnuVc::gotoMobileRegView);
     vnLoginView->addSubview(mobileRegister);
 }

@@ -14,6 +14,12 @@ inline constexpr double kFieldWidth = 254.4505;
 inline constexpr double kFieldHeight = 38.1676;
 inline constexpr double kFieldCorner = 12.7225;  // a third of the field's height
 inline constexpr double kIconSize = 22.6942;
+// The four rows of the account-login and phone-registration forms, each 15 points under the one
+// above, as the design's single-precision sums give them.
+inline constexpr double kFirstRowY = 79.0860;
+inline constexpr double kSecondRowY = 132.2535;
+inline constexpr double kThirdRowY = 185.4211;
+inline constexpr double kFourthRowY = 238.5887;
 // A field's text starts past its icon; the eye that shows a password sits in a view this wide.
 inline constexpr double kIconPadding = 60;
 inline constexpr double kEyeViewWidth = 50;

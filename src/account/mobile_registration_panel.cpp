@@ -13,11 +13,6 @@ using platform::Rect;
 
 namespace {
 
-// Each row 15 points under the one above, as the design's single-precision sums give them.
-constexpr double kPhoneY = 79.0860;
-constexpr double kCodeY = 132.2535;
-constexpr double kMobilePasswordY = 185.4211;
-constexpr double kRegisterY = 238.5887;
 constexpr double kCodeButtonWidth = 100;
 constexpr long kEyeButtonTag = 1002;
 constexpr std::int32_t kCountdownSeconds = 60;
@@ -44,7 +39,7 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
     mobileRegView->setHidden(true);
     view()->addSubview(mobileRegView);
 
-    mobile_txt_Name = formField(*this, kPhoneY, "手机号码", false);
+    mobile_txt_Name = formField(*this, account::kFirstRowY, "手机号码", false);
     setTextFieldLeftPadding(*mobile_txt_Name, account::kIconPadding, "login_mobile_icon");
     mobileRegView->addSubview(mobile_txt_Name);
 
@@ -59,13 +54,13 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
         if (auto alive = weak.lock()) alive->noTouchHandler(button, tag);
     });
 
-    mobile_txt_Vcode = formField(*this, kCodeY, "验证码", true);
+    mobile_txt_Vcode = formField(*this, account::kSecondRowY, "验证码", true);
     mobile_txt_Vcode->setRightView(btnVcode);
     mobile_txt_Vcode->setRightViewMode(platform::ViewMode::Always);
     setTextFieldLeftPadding(*mobile_txt_Vcode, account::kIconPadding, "login_vcode_icon");
     mobileRegView->addSubview(mobile_txt_Vcode);
 
-    mobile_txt_Pwd = formField(*this, kMobilePasswordY, "密码", true);
+    mobile_txt_Pwd = formField(*this, account::kThirdRowY, "密码", true);
     auto eyeView = std::make_shared<platform::View>(Rect(0, 0, account::kEyeViewWidth, account::kFieldHeight));
     creatLabelIconForBaseView(*eyeView, "pwd_right_icon_n", kEyeButtonTag);
     mobile_txt_Pwd->setRightView(eyeView);
@@ -74,7 +69,8 @@ void tarnuVc::mobileRegView_LayoutSubviews() {
     mobileRegView->addSubview(mobile_txt_Pwd);
 
     mobileRegView_Regbtn = platform::Button::make(
-        platform::ButtonType::Custom, Rect(account::kFieldX, kRegisterY, account::kFieldWidth, account::kFieldHeight));
+        platform::ButtonType::Custom,
+        Rect(account::kFieldX, account::kFourthRowY, account::kFieldWidth, account::kFieldHeight));
     mobileRegView_Regbtn->setTitle("注 册 账 号");
     mobileRegView_Regbtn->setTitleColor(platform::Color::white());
     mobileRegView_Regbtn->setTitleFont(platform::Font::boldSystemFont(16));
