@@ -34,7 +34,7 @@ std::optional<fs::path> findResources(int argc, char** argv) {
         if (std::string(argv[i]) == "--resources") return fs::path(argv[i + 1]);
     if (const char* env = std::getenv("VORN_RESOURCE_DIR"); env && *env) return fs::path(env);
     std::error_code error;
-    fs::path dir = fs::read_symlink("/proc/self/exe", error).parent_path();
+    fs::path dir = platform::programDir();
     for (; !error && !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
         if (fs::exists(dir / "resources" / "Info.json", error)) return dir / "resources";
     return std::nullopt;

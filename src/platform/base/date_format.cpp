@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/base/ascii_text.h"
+
 namespace platform {
 
 namespace {
@@ -19,8 +21,6 @@ std::string padded(long long value, std::size_t digits) {
     if (text.size() < digits) text.insert(0, digits - text.size(), '0');
     return value < 0 ? "-" + text : text;
 }
-
-bool isPatternLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 struct Moment {
     std::tm local{};
@@ -105,7 +105,7 @@ std::string formatDate(double secondsSince1970, std::string_view pattern) {
             }
             continue;
         }
-        if (!isPatternLetter(c)) {
+        if (!isAsciiAlpha(c)) {
             out += c;
             ++i;
             continue;

@@ -12,6 +12,7 @@ NotificationCenter& NotificationCenter::defaultCenter() { return LaunchContext::
 Bundle& Bundle::main() { return LaunchContext::current().bundle(); }
 PaymentQueue& PaymentQueue::defaultQueue() { return LaunchContext::current().paymentQueue(); }
 Screen& Screen::main() { return LaunchContext::current().mainScreen(); }
+Rect Screen::mainBounds() { return launchRunning() ? main().bounds() : Screen().bounds(); }
 Application& Application::shared() { return LaunchContext::current().application(); }
 SocialApps* SocialApps::installed() { return LaunchContext::current().socialApps(); }
 

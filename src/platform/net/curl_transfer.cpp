@@ -160,9 +160,7 @@ HttpResponse CurlTransfer::finish(CURLcode code) {
     if (statusLineSeen_) {
         // Cut short on purpose once the answer began: an answer, with its status alone.
         response_.error = HttpError::None;
-        response_.body.clear();
-        response_.headers.clear();
-        response_.setCookies.clear();
+        clearReceived();
         return std::move(response_);
     }
     const bool overLimit = tooLarge_ || code == CURLE_FILESIZE_EXCEEDED;
@@ -174,11 +172,15 @@ HttpResponse CurlTransfer::finish(CURLcode code) {
     } else {
         // A failed exchange carries no partial answer.
         response_.status = 0;
-        response_.body.clear();
-        response_.headers.clear();
-        response_.setCookies.clear();
+        clearReceived();
     }
     return std::move(response_);
+}
+
+void CurlTransfer::clearReceived() {
+    response_.body.clear();
+    response_.headers.clear();
+    response_.setCookies.clear();
 }
 
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {

@@ -38,6 +38,8 @@ private:
     // Keeps the status of a status line ("HTTP/1.1 200 OK"); false when it holds none.
     bool readStatusLine(const std::string& line);
     bool configure(const HttpTransportOptions& options);
+    // Drops what arrived of the answer beyond its status line.
+    void clearReceived();
 
     HttpRequest request_;  // owns the body curl sends from
     HttpResponse response_;

@@ -19,7 +19,7 @@ bool mayOpenExternally(std::string_view url, const std::vector<std::string>& all
     if (!scheme) return false;
     if (std::find(std::begin(kNever), std::end(kNever), *scheme) != std::end(kNever)) return false;
     return std::any_of(allowedSchemes.begin(), allowedSchemes.end(),
-                       [&](const std::string& allowed) { return asciiLower(allowed) == *scheme; });
+                       [&](const std::string& allowed) { return equalsIgnoringAsciiCase(allowed, *scheme); });
 }
 
 }  // namespace platform

@@ -24,10 +24,10 @@ public:
     // gives launchImages().
     explicit Bundle(std::filesystem::path resourceDir, nlohmann::json info = nlohmann::json::object());
 
-    // The info dictionary kept in the bundle as "Info.json"; an empty object when there is none
-    // or it is not a JSON object (one log line then).
     // The running launch's bundle.
     static Bundle& main();
+    // The info dictionary kept in the bundle as "Info.json"; an empty object when there is none
+    // or it is not a JSON object (one log line then).
     static nlohmann::json loadInfo(const std::filesystem::path& resourceDir);
 
     // A value of the info dictionary ("CFBundleVersion", ...); null when absent.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/base/utf16.h"
 #include "platform/runtime/log.h"
 #include "platform/storage/json_store.h"
 
@@ -9,16 +10,6 @@ namespace platform {
 
 namespace {
 constexpr std::string_view kKeychainStoreName = "keychain";
-
-// The keychain holds text; a value that is not valid UTF-8 would not come back as it went in.
-bool isUtf8(const std::string& s) {
-    try {
-        (void)nlohmann::json(s).dump();
-        return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
-}
 }  // namespace
 
 FileKeychain::FileKeychain(std::filesystem::path file) : file_(std::move(file)) {
@@ -42,7 +33,8 @@ std::optional<std::string> FileKeychain::get(const std::string& key) {
 }
 
 bool FileKeychain::set(const std::string& key, const std::string& value) {
-    if (!isUtf8(key) || !isUtf8(value)) {
+    // The keychain holds text; a value that is not valid UTF-8 would not come back as it went in.
+    if (!utf16::isWellFormed(key) || !utf16::isWellFormed(value)) {
         log("keychain: a key or value is not UTF-8 text; not stored");
         return false;
     }

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include <openssl/rand.h>
-
+#include "platform/base/random_bytes.h"
 #include "platform/runtime/log.h"
 #include "platform/storage/json_store.h"
 
@@ -27,8 +25,7 @@ constexpr const char* kTransactionsMember = "transactions";
 
 std::uint64_t randomStart() {
     std::uint64_t random = 0;
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(&random), sizeof random) != 1)
-        throw std::runtime_error("the random generator is not seeded");
+    fillRandomBytes(&random, sizeof random);
     return kRandomStartFloor + random % kRandomStartSpan;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/runtime/log.h"
-#include "platform/runtime/running_launch.h"
 #include "platform/views/screen.h"
 #include "platform/views/text_field.h"
 
@@ -59,8 +58,7 @@ void AlertController::addTextField(const std::function<void(TextField&)>& config
 }
 
 void AlertController::loadView() {
-    Rect bounds = launchRunning() ? Screen::main().bounds() : Rect(0, 0, 375, 667);
-    auto panel = std::make_shared<Panel>(bounds, *this);
+    auto panel = std::make_shared<Panel>(Screen::mainBounds(), *this);
     panel->show(*this);
     setView(panel);
 }

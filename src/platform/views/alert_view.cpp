@@ -8,13 +8,9 @@
 
 namespace platform {
 
-namespace {
-Rect screenBounds() { return launchRunning() ? Screen::main().bounds() : Rect(0, 0, 375, 667); }
-}  // namespace
-
 AlertView::AlertView(std::optional<std::string> title, std::optional<std::string> message, AlertViewDelegate* delegate,
                      std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
-    : AlertPanel(screenBounds()), delegate_(delegate) {
+    : AlertPanel(Screen::mainBounds()), delegate_(delegate) {
     hasCancel_ = cancelButtonTitle.has_value();
     if (hasCancel_) titles_.push_back(std::move(*cancelButtonTitle));
     for (auto& other : otherButtonTitles) titles_.push_back(std::move(other));

@@ -11,7 +11,7 @@ namespace platform {
 
 void ViewAnimator::animate(double duration, const std::function<void()>& changes,
                            std::function<void(bool finished)> completion) {
-    open_.push_back({now(), std::max(duration, 0.0)});
+    open_.push_back({RunLoop::main().now(), std::max(duration, 0.0)});
     struct Close {
         std::vector<AnimationTiming>& open;
         ~Close() { open.pop_back(); }
@@ -25,8 +25,6 @@ std::optional<AnimationTiming> ViewAnimator::recording() const {
     if (open_.empty()) return std::nullopt;
     return open_.back();
 }
-
-double ViewAnimator::now() const { return RunLoop::main().now(); }
 
 void animateViews(double duration, const std::function<void()>& changes,
                   std::function<void(bool finished)> completion) {

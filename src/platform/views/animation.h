@@ -23,7 +23,6 @@ public:
 
     // The innermost animation whose changes are being recorded.
     std::optional<AnimationTiming> recording() const;
-    double now() const;
 
 private:
     std::vector<AnimationTiming> open_;

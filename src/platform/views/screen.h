@@ -10,6 +10,8 @@ class Screen {
 public:
     // The running launch's main screen.
     static Screen& main();
+    // The running launch's main screen bounds; without a launch, a default screen's.
+    static Rect mainBounds();
 
     Rect bounds() const { return Rect(0, 0, size_.width, size_.height); }
     void setSize(Size size) { size_ = size; }

@@ -19,8 +19,6 @@ void later(std::function<void()> completion) {
     else completion();
 }
 
-Rect screenBounds() { return launchRunning() ? Screen::main().bounds() : Rect(0, 0, 375, 667); }
-
 }  // namespace
 
 ViewController::~ViewController() {
@@ -31,14 +29,14 @@ const ViewPtr& ViewController::view() {
     if (!view_ && !loading_) {
         loading_ = true;
         loadView();
-        if (!view_) view_ = std::make_shared<View>(screenBounds());
+        if (!view_) view_ = std::make_shared<View>(Screen::mainBounds());
         loading_ = false;
         viewDidLoad();
     }
     return view_;
 }
 
-void ViewController::loadView() { view_ = std::make_shared<View>(screenBounds()); }
+void ViewController::loadView() { view_ = std::make_shared<View>(Screen::mainBounds()); }
 
 bool ViewController::presentViewController(std::shared_ptr<ViewController> controller, bool animated,
                                            std::function<void()> completion) {

@@ -23,17 +23,16 @@ std::vector<std::string> WebView::messageHandlerNames() const {
     return names;
 }
 
-bool WebView::hasScriptMessageHandler(const std::string& name) const {
-    return std::any_of(messageHandlers_.begin(), messageHandlers_.end(),
-                       [&](const auto& entry) { return entry.first == name; });
+ScriptMessageHandler* WebView::messageHandler(const std::string& name) const {
+    auto registered = std::find_if(messageHandlers_.begin(), messageHandlers_.end(),
+                                   [&](const auto& entry) { return entry.first == name; });
+    return registered == messageHandlers_.end() ? nullptr : registered->second;
 }
 
-bool WebView::deliverScriptMessage(const ScriptMessage& message) {
-    auto registered = std::find_if(messageHandlers_.begin(), messageHandlers_.end(),
-                                   [&](const auto& entry) { return entry.first == message.name; });
-    if (registered == messageHandlers_.end()) return false;
-    registered->second->didReceiveScriptMessage(*this, message);
-    return true;
+bool WebView::hasScriptMessageHandler(const std::string& name) const { return messageHandler(name) != nullptr; }
+
+void WebView::deliverScriptMessage(const ScriptMessage& message) {
+    if (ScriptMessageHandler* handler = messageHandler(message.name)) handler->didReceiveScriptMessage(*this, message);
 }
 
 // ---- navigations -------------------------------------------------------------------------------

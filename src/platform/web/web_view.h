@@ -190,11 +190,14 @@ protected:
     void presentPrompt(const std::string& prompt, const std::optional<std::string>& defaultText, const FrameInfo& frame,
                        std::function<void(const DialogAnswer&)> answer);
     bool hasScriptMessageHandler(const std::string& name) const;
-    // To the handler registered under the message's name; false when there is none (any more).
-    bool deliverScriptMessage(const ScriptMessage& message);
+    // To the handler registered under the message's name; nowhere when there is none (any more).
+    void deliverScriptMessage(const ScriptMessage& message);
 
 private:
     enum class MainFrameLoad { None, Provisional, Committed };
+
+    // The handler registered under `name`; null when there is none.
+    ScriptMessageHandler* messageHandler(const std::string& name) const;
 
     std::string userAgent_;
     std::vector<std::pair<std::string, ScriptMessageHandler*>> messageHandlers_;

@@ -105,9 +105,7 @@ void FieldEditor::show(const std::shared_ptr<TextField>& field) {
 }
 
 void FieldEditor::place(const TextField& field) {
-    const Rect frame = windowFrameOf(field);
-    const Rect text = textRectOf(field);
-    const Rect placement(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height());
+    const Rect placement = textRectIn(field, windowFrameOf(field));
     if (placement == placement_) return;
     // The entry's allocation follows the field, so that an input method's window opens beside it.
     placement_ = placement;

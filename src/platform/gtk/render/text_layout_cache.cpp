@@ -54,9 +54,10 @@ PangoLayout* newLayout(GtkWidget* widget, const std::string& text, const TextSty
     return layout;
 }
 
-}  // namespace
-
+// Whether a line that does not fit is shortened with an ellipsis (else it is wrapped or clipped).
 bool truncates(LineBreakMode mode) { return ellipsisOf(mode) != PANGO_ELLIPSIZE_NONE; }
+
+}  // namespace
 
 double layoutWidthIn(const TextStyle& style, Rect box) {
     return style.lines == 1 && !truncates(style.lineBreak) ? 0 : box.width();

@@ -13,8 +13,6 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace platform::gtk {
 
-// Whether a line that does not fit is shortened with an ellipsis (else it is wrapped or clipped).
-bool truncates(LineBreakMode mode);
 // The width a text drawn in `box` is laid out within: 0 for one line that is clipped rather than
 // shortened (laid out unwrapped and placed by hand), else the box's.
 double layoutWidthIn(const TextStyle& style, Rect box);
@@ -34,7 +32,6 @@ public:
     Size size(const std::string& text, const TextStyle& style, double width);
     // Drops the layouts not asked for since the last sweep.
     void sweep();
-    std::size_t size() const { return layouts_.size(); }
 
 private:
     using Key = std::tuple<std::string, double, bool, TextAlignment, int, LineBreakMode, double>;

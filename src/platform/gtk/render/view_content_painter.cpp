@@ -134,15 +134,14 @@ void ViewPainter::paintTextField(const TextField& field, Rect frame) {
     case TextBorderStyle::None:
         break;
     }
-    const Rect text = textRectOf(field);
+    const Rect text = textRectIn(field, frame);
     if (&field == options_.editedField) {
-        canvas_.editor(Rect(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height()));
+        canvas_.editor(text);
         return;
     }
     const TextStyle style{field.font(), field.text().empty() ? kPlaceholderColor : field.textColor(),
                           field.textAlignment(), 1, LineBreakMode::TruncateTail};
-    canvas_.text(field.displayedText(), style,
-                 Rect(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height()));
+    canvas_.text(field.displayedText(), style, text);
 }
 
 void ViewPainter::paintActivity(const ActivityIndicatorView& indicator, Rect frame) {

@@ -36,4 +36,9 @@ Rect textRectOf(const TextField& field) {
     return Rect(left, 0, std::max(0.0, right - left), bounds.height());
 }
 
+Rect textRectIn(const TextField& field, Rect frame) {
+    const Rect text = textRectOf(field);
+    return Rect(frame.x() + text.x(), frame.y() + text.y(), text.width(), text.height());
+}
+
 }  // namespace platform::gtk

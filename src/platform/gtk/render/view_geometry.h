@@ -16,5 +16,7 @@ double windowAlphaOf(const View& view);
 // Where a text field shows its text, in the field's own coordinates: inside its border, beside
 // the accessory views that show.
 Rect textRectOf(const TextField& field);
+// The same, in window points, for the field standing at `frame` in the window.
+Rect textRectIn(const TextField& field, Rect frame);
 
 }  // namespace platform::gtk

@@ -64,12 +64,14 @@ ViewRenderer::~ViewRenderer() {
 
 std::shared_ptr<Window> ViewRenderer::window() const { return application_.keyWindowPtr(); }
 
+PaintOptions ViewRenderer::paintOptions() const { return {editor_.field(), animationClockNow()}; }
+
 void ViewRenderer::refresh() {
     std::shared_ptr<Window> window = this->window();
     webSlot_.sync(window.get());
     editor_.sync(window.get());
     FingerprintCanvas fingerprint;
-    ViewPainter painter(fingerprint, {editor_.field(), animationClockNow()});
+    ViewPainter painter(fingerprint, paintOptions());
     if (window) painter.paintWindow(*window);
     followFrameClock(painter.sawMotion());
     if (fingerprint.fingerprint() == fingerprint_) return;
@@ -82,7 +84,7 @@ void ViewRenderer::prepareFrame() {
     std::shared_ptr<Window> window = this->window();
     if (!window) return;
     WarmingCanvas warming(textures_, texts_);
-    ViewPainter(warming, {editor_.field(), animationClockNow()}).paintWindow(*window);
+    ViewPainter(warming, paintOptions()).paintWindow(*window);
 }
 
 void ViewRenderer::snapshotCanvas(GtkWidget* canvas, GtkSnapshot* snapshot) {
@@ -90,7 +92,7 @@ void ViewRenderer::snapshotCanvas(GtkWidget* canvas, GtkSnapshot* snapshot) {
     if (!window) return;
     const Size size = host_.size();
     SnapshotCanvas drawing(snapshot, canvas, textures_, texts_, Rect(0, 0, size.width, size.height), editor_.widget());
-    ViewPainter(drawing, {editor_.field(), animationClockNow()}).paintWindow(*window);
+    ViewPainter(drawing, paintOptions()).paintWindow(*window);
     texts_.sweep();
     ++paintCount_;
 }

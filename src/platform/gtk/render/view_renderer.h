@@ -29,6 +29,7 @@ class Window;
 namespace platform::gtk {
 
 class GtkWindowHost;
+struct PaintOptions;
 
 class ViewRenderer : private ViewCanvasClient {
 public:
@@ -68,6 +69,8 @@ private:
     static int onTick(GtkWidget* widget, void* clock, void* self);
     static int onPointerEvent(void* controller, void* event, void* self);
     std::shared_ptr<Window> window() const;
+    // What every paint of the tree goes by: the edited field and the animation clock, now.
+    PaintOptions paintOptions() const;
 
     GtkWindowHost& host_;
     Application& application_;

@@ -16,8 +16,8 @@ bool isSet(const char* name) {
 
 bool sessionBusExpected() {
     if (isSet("DBUS_SESSION_BUS_ADDRESS")) return true;
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    return runtimeDir && *runtimeDir && g_file_test((std::string(runtimeDir) + "/bus").c_str(), G_FILE_TEST_EXISTS);
+    if (!isSet("XDG_RUNTIME_DIR")) return false;
+    return g_file_test((std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus").c_str(), G_FILE_TEST_EXISTS);
 }
 
 void settleMissingSessionBus() {

@@ -12,7 +12,7 @@ public:
     FirstFrameTrace();
     // The views are ready; the window is about to be shown.
     void prepared();
-    // The window is shown (realised): the trace waits for the end of its first frame.
+    // The window is shown: the trace waits for the end of its first frame.
     void presented(GtkWidget* window);
 
 private:

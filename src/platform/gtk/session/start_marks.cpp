@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <utility>
 
 #include <gtk/gtk.h>
 
@@ -11,17 +11,35 @@ namespace platform::gtk {
 
 namespace {
 
-void onAfterPaint(GdkFrameClock* clock, gpointer) {
-    startMark("first-frame");
-    g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(onAfterPaint), nullptr);
+// A call waiting for a signal, and the handler to disconnect once it came.
+struct FirstFrameWait {
+    std::function<void()> then;
+    gulong handler = 0;
+};
+
+void forgetFirstFrameWait(gpointer data, GClosure*) { delete static_cast<FirstFrameWait*>(data); }
+
+void onFirstFramePainted(GdkFrameClock* clock, gpointer data) {
+    auto* wait = static_cast<FirstFrameWait*>(data);
+    wait->then();
+    g_signal_handler_disconnect(clock, wait->handler);
 }
 
 // The frame clock exists once the window is realized; the first paint after mapping is the
 // first frame that reaches the screen.
-void onMap(GtkWidget* window, gpointer) {
-    g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(onMap), nullptr);
-    if (GdkFrameClock* clock = gtk_widget_get_frame_clock(window))
-        g_signal_connect(clock, "after-paint", G_CALLBACK(onAfterPaint), nullptr);
+void callAfterNextPaint(GtkWidget* window, std::function<void()> then) {
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(window);
+    if (!clock) return;
+    auto* wait = new FirstFrameWait{std::move(then)};
+    wait->handler = g_signal_connect_data(clock, "after-paint", G_CALLBACK(onFirstFramePainted), wait,
+                                          forgetFirstFrameWait, GConnectFlags(0));
+}
+
+void onFirstMap(GtkWidget* window, gpointer data) {
+    auto* wait = static_cast<FirstFrameWait*>(data);
+    std::function<void()> then = std::move(wait->then);
+    g_signal_handler_disconnect(window, wait->handler);
+    callAfterNextPaint(window, std::move(then));
 }
 
 }  // namespace
@@ -36,15 +54,28 @@ bool startMarksEnabled() {
 
 void startMark(const char* name) {
     if (!startMarksEnabled()) return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long micros = static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-    std::printf("start-mark %s %lld\n", name, micros);
+    std::printf("start-mark %s %lld\n", name, clockMicros());
     std::fflush(stdout);
 }
 
 void markFirstFrame(GtkWidget* window) {
-    if (startMarksEnabled()) g_signal_connect(window, "map", G_CALLBACK(onMap), nullptr);
+    if (startMarksEnabled()) afterFirstFrame(window, [] { startMark("first-frame"); });
+}
+
+void afterFirstFrame(GtkWidget* window, std::function<void()> then) {
+    if (gtk_widget_get_mapped(window)) {
+        callAfterNextPaint(window, std::move(then));
+        return;
+    }
+    auto* wait = new FirstFrameWait{std::move(then)};
+    wait->handler =
+        g_signal_connect_data(window, "map", G_CALLBACK(onFirstMap), wait, forgetFirstFrameWait, GConnectFlags(0));
+}
+
+long long clockMicros(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 }  // namespace platform::gtk

@@ -6,6 +6,9 @@
 //
 // where the time is CLOCK_MONOTONIC (the clock a launching process can read too). Without the
 // variable nothing is printed and nothing is connected.
+#include <ctime>
+#include <functional>
+
 typedef struct _GtkWidget GtkWidget;
 
 namespace platform::gtk {
@@ -14,5 +17,11 @@ bool startMarksEnabled();
 void startMark(const char* name);
 // Marks "first-frame" once, after the first frame the window paints once it is on screen.
 void markFirstFrame(GtkWidget* window);
+
+// Calls `then` once, after the first frame `window` paints once it is on screen (mapped): the
+// next one when it is mapped already.
+void afterFirstFrame(GtkWidget* window, std::function<void()> then);
+// The time of `clock` in microseconds; CLOCK_MONOTONIC is also glib's monotonic time.
+long long clockMicros(clockid_t clock = CLOCK_MONOTONIC);
 
 }  // namespace platform::gtk

@@ -1,7 +1,5 @@
 #include "platform/gtk/web/gtk_web_view.h"
 
-#include <strings.h>
-
 #include <optional>
 #include <utility>
 
@@ -143,7 +141,7 @@ void GtkWebView::Engine::startLoad(const std::string& url, const HeaderList& hea
         return;
     }
     pendingLoad = std::make_shared<PageLoadCookies>(*this, url, headers, std::move(cookies));
-    pendingLoad->start(scripts, scripts.lastStarted());
+    pendingLoad->start(scripts);
 }
 
 void GtkWebView::Engine::loadNow(const std::string& url, const HeaderList& headers) {

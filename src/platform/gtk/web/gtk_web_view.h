@@ -9,7 +9,7 @@
 //   under that domain carry them as well.
 // - The engine refuses a user agent with ';' or ':' outside parentheses, so the exact text is
 //   given to the page by a document-start script (navigator.userAgent) and to the servers by the
-//   web-process extension (web_extension/), which sets "User-Agent" on every request.
+//   web-process extension (extension/), which sets "User-Agent" on every request.
 // - Script messages and dialogs come without their frame. The extension makes the message
 //   handlers itself, for the main frame only, and reports each message with the address of the
 //   document that posted it and whether that document is still the one shown (documentCurrent).

@@ -1,6 +1,6 @@
 // Script messages: window.webkit.messageHandlers.<name>.postMessage(body) in the page. The
 // web-process extension makes those handlers and reports each message with the document that
-// posted it (web_extension/page_bridge.cpp); here a message is credited to that document, and
+// posted it (extension/page_bridge.cpp); here a message is credited to that document, and
 // marked stale when the main frame has committed another document since.
 #include <algorithm>
 

@@ -34,23 +34,22 @@ PageLoadCookies::~PageLoadCookies() {
     if (scriptWait_) g_source_remove(scriptWait_);
 }
 
-void PageLoadCookies::start(const ScriptsInFlight& scripts, std::uint64_t afterScript) {
-    afterScript_ = afterScript;
+void PageLoadCookies::start(const ScriptsInFlight& scripts) {
+    afterScript_ = scripts.lastStarted();
     if (!scripts.anyUpTo(afterScript_)) {
         removeSameNamedCookies();
         return;
     }
-    waitingForScripts_ = true;
     // The timeout holds only a weak reference: the sequence goes with its view.
     auto* weak = new std::weak_ptr<PageLoadCookies>(weak_from_this());
     scriptWait_ = g_timeout_add_full(
         G_PRIORITY_DEFAULT, kScriptWaitMilliseconds,
         [](gpointer data) -> gboolean {
             if (Self self = static_cast<std::weak_ptr<PageLoadCookies>*>(data)->lock()) {
+                const bool waiting = self->scriptWait_ != 0;
                 self->scriptWait_ = 0;
-                if (self->target_ && self->waitingForScripts_) {
+                if (self->target_ && waiting) {
                     log("the page's scripts did not finish before its load; the load goes ahead");
-                    self->waitingForScripts_ = false;
                     self->removeSameNamedCookies();
                 }
             }
@@ -60,9 +59,8 @@ void PageLoadCookies::start(const ScriptsInFlight& scripts, std::uint64_t afterS
 }
 
 void PageLoadCookies::scriptFinished(const ScriptsInFlight& scripts) {
-    if (!target_ || !waitingForScripts_ || scripts.anyUpTo(afterScript_)) return;
-    waitingForScripts_ = false;
-    if (scriptWait_) g_source_remove(scriptWait_);
+    if (!target_ || !scriptWait_ || scripts.anyUpTo(afterScript_)) return;
+    g_source_remove(scriptWait_);
     scriptWait_ = 0;
     removeSameNamedCookies();
 }

@@ -56,8 +56,8 @@ public:
     PageLoadCookies(PageLoadTarget& target, std::string url, HeaderList headers, std::vector<HttpCookie> cookies);
     ~PageLoadCookies();
 
-    // Starts once the scripts up to `afterScript` of `scripts` have finished (scriptFinished()).
-    void start(const ScriptsInFlight& scripts, std::uint64_t afterScript);
+    // Starts once the scripts handed to the page so far have finished (scriptFinished()).
+    void start(const ScriptsInFlight& scripts);
     // A script finished; the load goes on when none it waits for is left.
     void scriptFinished(const ScriptsInFlight& scripts);
     // The load will not happen: superseded by a newer one, or the view goes.
@@ -84,8 +84,7 @@ private:
     HeaderList headers_;
     std::vector<HttpCookie> cookies_;
     std::uint64_t afterScript_ = 0;
-    bool waitingForScripts_ = false;
-    guint scriptWait_ = 0;
+    guint scriptWait_ = 0;  // the timeout while waiting for the scripts; 0 when not waiting
     std::size_t deletionsLeft_ = 0;
     std::size_t nextCookie_ = 0;
     int rounds_ = 0;
