@@ -53,26 +53,6 @@ TEST(ServerReply, DataIsKeptAsSent) {
     EXPECT_TRUE(readServerReply(R"({"status":1})").data.is_null());
 }
 
-TEST(ServerReply, AnythingButAJsonObjectHasNoStatusAndNoInfo) {
-    const std::string cases[] = {
-        "",
-        "<!DOCTYPE html><html><body>{\"status\":1}</body></html>",
-        "1",
-        "\"1\"",
-        "[{\"status\":1}]",
-        "null",
-        "{\"status\":1",                      // cut off
-        "{\"status\":1,\"info\":\"\xff\"}",   // invalid UTF-8
-        std::string("{\"status\":1}\0", 13),  // bytes after the object
-        std::string(100000, '[') + std::string(100000, ']'),
-    };
-    for (const std::string& body : cases) {
-        const api::ServerReply reply = readServerReply(body);
-        EXPECT_EQ(reply.status, 0) << body.substr(0, 60);
-        EXPECT_FALSE(reply.info) << body.substr(0, 60);
-    }
-}
-
 TEST(ServerReply, AHugeBodyIsReadWhole) {
     const std::string info(8 * 1024 * 1024, 'x');
     const api::ServerReply reply = readServerReply(R"({"status":0,"info":")" + info + "\"}");
@@ -81,29 +61,37 @@ TEST(ServerReply, AHugeBodyIsReadWhole) {
     EXPECT_EQ(reply.info->size(), info.size());
 }
 
-// The account's reading and the purchase's part only where the body is no JSON object: the one is
-// an empty reply (an alert without text), the other no reply at all (the purchase's own error).
-TEST(ServerReply, TheTwoReadingsPartOnlyOverABodyThatIsNoObject) {
+// Anything but a JSON object is a reply without status and info to the account's reading, and no
+// reply at all to the purchase's (its own error); over an object the two readings agree.
+TEST(ServerReply, AnythingButAJsonObjectHasNoStatusAndNoInfoAndIsNoReplyToThePurchase) {
     const std::pair<std::string, bool> cases[] = {
         {"{}", true},
         {R"({"status":"14","info":"x","data":[1]})", true},
         {"", false},
+        {"<!DOCTYPE html><html><body>{\"status\":1}</body></html>", false},
+        {"<html>{\"status\":1}</html>", false},
+        {"1", false},
+        {"\"1\"", false},
         {"[{\"status\":1}]", false},
         {"null", false},
-        {"1", false},
-        {"<html>{\"status\":1}</html>", false},
-        {"{\"status\":1", false},
-        {std::string("{\"status\":1}\0", 13), false},
+        {"{\"status\":1", false},                      // cut off
+        {"{\"status\":1,\"info\":\"\xff\"}", false},   // invalid UTF-8
+        {std::string("{\"status\":1}\0", 13), false},  // bytes after the object
+        {std::string(100000, '[') + std::string(100000, ']'), false},
     };
     for (const auto& [body, isObject] : cases) {
-        SCOPED_TRACE(body);
+        SCOPED_TRACE(body.substr(0, 60));
         const std::optional<api::ServerReply> object = api::readReplyObject(body);
         const api::ServerReply reply = readServerReply(body);
-        ASSERT_EQ(object.has_value(), isObject);
+        EXPECT_EQ(object.has_value(), isObject);
         const api::ServerReply expected = object.value_or(api::ServerReply{});
         EXPECT_EQ(reply.status, expected.status);
         EXPECT_EQ(reply.info, expected.info);
         EXPECT_EQ(reply.data, expected.data);
+        if (!isObject) {
+            EXPECT_EQ(reply.status, 0);
+            EXPECT_FALSE(reply.info);
+        }
     }
 }
 

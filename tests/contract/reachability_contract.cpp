@@ -19,7 +19,9 @@ TEST_P(ReachabilityContract, AChangeReachesStartedMonitorsOnTheMainLoop) {
     ASSERT_TRUE(other->start([&](platform::Reachability& r) { heard.push_back(r.host()); }));
 
     stage->change("www.example.com");
-    EXPECT_TRUE(heard.empty()) << "not inside what caused it";
+    if (GetParam().reportsLater) {
+        EXPECT_TRUE(heard.empty()) << "not inside what caused it";
+    }
     stage->settle();
     std::vector<std::string> expected = {"www.example.com"};
     if (!GetParam().perHost) expected.push_back("other.example.com");  // the network as a whole changed

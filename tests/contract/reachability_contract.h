@@ -1,7 +1,7 @@
 #pragma once
 // The reachability monitor's contract (platform/net/reachability.h), for every backend: a change
-// reaches the started monitors on the main loop, never inside what caused it, and never a monitor
-// that is gone.
+// reaches the started monitors on the main loop, never inside what caused it (where the backend is
+// the one that defers it), and never a monitor that is gone.
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -33,6 +33,11 @@ struct ReachabilityBackend {
     // A change is told only to the monitors of its host. Otherwise (GIO) the backend knows of the
     // network as a whole, and every started monitor hears of every change.
     bool perHost = true;
+    // The backend itself posts each report to the loop, so none is made inside the call that caused
+    // the change. Otherwise (GIO) the backend reports inside the monitor's signal, which GIO emits
+    // later from the main context; the stage plays that part, and a report inside change() would
+    // show a fault of the stage, not of the backend.
+    bool reportsLater = true;
 };
 inline void PrintTo(const ReachabilityBackend& backend, std::ostream* out) { *out << backend.name; }
 

@@ -16,7 +16,6 @@ namespace {
 TEST_F(LoginScreensTest, IdleAfterTheLoadTheWindowPaintsNothingUntilThePlayerActs) {
     startLoggedOut();
     ASSERT_TRUE(waitForPagePainted());
-    auto idle = [this](double seconds) { waitFor([] { return false; }, seconds); };
     idle(1);
 
     // The page's own frames are the engine's affair; the native views' are counted here.

@@ -32,11 +32,6 @@ protected:
                std::to_string(reports("load").size()) + " | shown: " + tarnu().gameWebView->url();
     }
 
-    // Lets the client handle whatever is still on its way.
-    void settle() {
-        (void)waitFor([] { return false; }, 0.5);
-    }
-
     ::testing::AssertionResult loginUntouched() {
         if (context().userDefaults().string("sns_auth") != "a+b/c=" || context().userDefaults().string("cookie") != "1")
             return ::testing::AssertionFailure() << "the stored login changed";
@@ -71,7 +66,7 @@ TEST_F(ClientTrust, AForeignPagePostingWhileItGoesToTheGamePageGetsNothing) {
         ASSERT_TRUE(leave() || leave() || leave()) << "round " << round;
         ASSERT_TRUE(waitForReports("load", round + 2)) << "round " << round << " " << lastRequests();
     }
-    settle();
+    idle(0.5);
     EXPECT_GE(server().requestsTo("/hostile/posted").size(), static_cast<std::size_t>(kRounds) - 1)
         << "the foreign page could post";
     EXPECT_TRUE(loginUntouched());
@@ -90,7 +85,7 @@ TEST_F(ClientTrust, APageOnAnotherPortOfTheMakersHostsGetsNothing) {
         ASSERT_TRUE(
             waitFor([&] { return server().requestsTo("/hostile/posted").size() > static_cast<std::size_t>(round); }));
         EXPECT_EQ(server().requestsTo("/hostile/posted").back().body, "4") << "every message was posted";
-        settle();
+        idle(0.5);
         EXPECT_TRUE(loginUntouched()) << "round " << round;
         session->webView()->loadRequest({AppSettings::Get().GamePageUrl, {}});
         ASSERT_TRUE(waitForReports("load", round + 2));
@@ -103,7 +98,7 @@ TEST_F(ClientTrust, AnAdFramesLogoutAddressLeavesThePlayerLoggedInButTheGamesOwn
         "for (var i = 0; i < 3; i++) { var f = document.createElement('iframe');"
         "f.src = 'http://ads.example/ads/banner.html'; document.body.appendChild(f); }");
     ASSERT_TRUE(waitFor([&] { return server().requestsTo("/ads/Public/logout").size() == 3; }));
-    settle();
+    idle(0.5);
     EXPECT_TRUE(loginUntouched());
 
     runInPage("document.getElementById('logout').click();");

@@ -87,10 +87,11 @@ private:
     std::unique_ptr<platform::Keychain> mine_, theirs_;
 };
 
+// The Secret Service keychain, when the session has one (skipped otherwise). To run it here:
+//   dbus-run-session -- sh -c 'echo -n pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null;
+//                              sleep 1; desktop_tests --gtest_filter=*SecretService*'
 std::unique_ptr<contract::KeychainStage> secretService(std::string& unavailable) {
     if (!platform::gtk::secretServiceAnswers()) {
-        // To run it here: dbus-run-session -- sh -c 'echo -n pw | gnome-keyring-daemon --unlock
-        //   --components=secrets >/dev/null; sleep 1; desktop_tests --gtest_filter=*SecretService*'
         unavailable = "no Secret Service in this session";
         return nullptr;
     }
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Desktop, KeychainContract,
 
 // Monitors on GIO's network monitor. The machine's network cannot be moved from a test, so a
 // change is the monitor's "network-changed" signal with the availability turned over, emitted from
-// a loop task as GIO emits it from the main context.
+// a loop task as GIO emits it from the main context. GioReachability reports inside the signal:
+// the deferring is GIO's, not the backend's.
 class GioNetwork : public contract::ReachabilityStage {
 public:
     platform::RunLoop& loop() override { return loop_; }
@@ -137,7 +139,7 @@ private:
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ReachabilityContract,
                          ::testing::Values(contract::ReachabilityBackend{
-                             "GioReachability", [] { return std::make_unique<GioNetwork>(); }, false}),
+                             "GioReachability", [] { return std::make_unique<GioNetwork>(); }, false, false}),
                          contract::BackendName());
 
 }  // namespace

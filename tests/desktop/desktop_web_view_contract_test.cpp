@@ -9,6 +9,7 @@
 #include "platform/gtk/session/glib_run_loop.h"
 #include "platform/gtk/session/gtk_platform.h"
 #include "platform/gtk/web/gtk_web_view.h"
+#include "probe_page.h"
 #include "support/stand_in.h"
 
 namespace {
@@ -34,15 +35,11 @@ public:
     platform::WebView& view() override { return *view_; }
     platform::RunLoop& loop() override { return loop_; }
     std::string pageUrl(const std::string& path) override {
-        server_.handle(path, [](const maker::RecordedRequest&) {
-            return maker::Reply::html(
-                "<!doctype html><html><head><meta charset='utf-8'><title>game</title></head>"
-                "<body><script>function post(b){window.webkit.messageHandlers.probe."
-                "postMessage(b);}</script></body></html>");
-        });
+        server_.handle(
+            path, [](const maker::RecordedRequest&) { return maker::Reply::html(desktoptest::probePageHtml("")); });
         return pageOrigin() + path;
     }
-    std::string pageOrigin() override { return "http://www.vorn.localhost:" + std::to_string(server_.httpPort()); }
+    std::string pageOrigin() override { return desktoptest::probePageOrigin(server_); }
     std::string unreachableUrl() override { return unreachable_; }
 
     bool runUntil(const std::function<bool()>& done) override { return loop_.runUntil(done, kEngineWait); }
@@ -83,8 +80,7 @@ private:
         if (message.body.contains("settled")) settled_ = message.body["settled"];
     }
 
-    maker::StandInServer server_{
-        {.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY}, .standardEndpoints = false}};
+    maker::StandInServer server_{desktoptest::probePageServerOptions()};
     std::string unreachable_ =
         "http://www.vorn.localhost:" + std::to_string(vorntest::closedPort()) + "/unreachable.html";
     platform::gtk::GlibRunLoop loop_;

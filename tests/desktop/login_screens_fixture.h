@@ -14,14 +14,14 @@
 #include "client_fixture.h"
 #include "maker/account_endpoints.h"
 #include "platform/views/text_field.h"
+#include "support/login_tags.h"
 #include "support/view_queries.h"
 
 namespace desktoptest {
 
-// The login-way buttons: "other ways" on the start screen, then the guest and the account login.
-constexpr long kOtherWaysTag = 101;
-constexpr long kGuestLoginTag = 104;
-constexpr long kAccountLoginTag = 106;
+using vorntest::kAccountLoginTag;
+using vorntest::kGuestLoginTag;
+using vorntest::kOtherWaysTag;
 
 class LoginScreensTest : public ClientTest {
 protected:

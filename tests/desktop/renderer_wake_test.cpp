@@ -18,10 +18,6 @@ class RendererWake : public RendererTest {
 protected:
     RendererWake() { frames = std::make_unique<FrameCounter>(session->window().window()); }
 
-    // Runs the loop for `seconds` with nothing to stop it early.
-    void idle(double seconds) {
-        waitFor([] { return false; }, seconds);
-    }
     // Runs `change` as a task of the main loop, the way the client's code changes the tree.
     void onLoop(std::function<void()> change) { session->context().runLoop().post(std::move(change)); }
 

@@ -14,6 +14,7 @@
 #include "platform/gtk/session/glib_run_loop.h"
 #include "platform/gtk/session/gtk_platform.h"
 #include "platform/gtk/web/gtk_web_view.h"
+#include "probe_page.h"
 
 namespace desktoptest {
 
@@ -47,27 +48,18 @@ struct NavigationLog : platform::NavigationDelegate {
 class WebViewTest : public DesktopStage {
 protected:
     // Only the pages a test serves; waits are generous: the engine starts its processes on first use.
-    WebViewTest()
-        : DesktopStage(maker::StandInOptions{.certificate = {VORN_TEST_SERVER_CERT, VORN_TEST_SERVER_KEY},
-                                             .standardEndpoints = false}) {}
+    WebViewTest() : DesktopStage(probePageServerOptions()) {}
 
     platform::RunLoop& runLoop() override { return loop; }
 
     // The game page's address on this server, under the cookie domain.
-    std::string pageUrl(const std::string& path) const {
-        return "http://www.vorn.localhost:" + std::to_string(server().httpPort()) + path;
-    }
-    std::string origin() const { return "http://www.vorn.localhost:" + std::to_string(server().httpPort()); }
+    std::string pageUrl(const std::string& path) const { return origin() + path; }
+    std::string origin() const { return probePageOrigin(server()); }
 
     // A page that posts `script`'s outcome to the "probe" handler when it loads.
     void servePage(const std::string& path, const std::string& script) {
-        server().handle(path, [script](const maker::RecordedRequest&) {
-            return maker::Reply::html(
-                "<!doctype html><html><head><meta charset='utf-8'><title>game</title></head>"
-                "<body><script>function post(b){window.webkit.messageHandlers.probe."
-                "postMessage(b);}\n" +
-                script + "</script></body></html>");
-        });
+        server().handle(path,
+                        [script](const maker::RecordedRequest&) { return maker::Reply::html(probePageHtml(script)); });
     }
 
     void makeView(std::string userAgent = {}) {

@@ -4,16 +4,13 @@
 
 #include "core/config.h"
 #include "platform/launch/launch_context.h"
+#include "support/login_tags.h"
 #include "support/stand_in.h"
 #include "support/view_queries.h"
 
 namespace flowtest {
 
 namespace {
-
-// The login-way buttons: the start screen's "other ways", then the account login among them.
-constexpr long kOtherWaysTag = 101;
-constexpr long kAccountLoginTag = 106;
 
 template <class T>
 std::vector<T*> viewsOfKind(platform::View& root) {
@@ -32,8 +29,8 @@ AccountStage::AccountStage(const std::function<void(platform::LaunchContext&)>& 
 }
 
 ::testing::AssertionResult AccountStage::openAccountPanel() {
-    if (auto tapped = vorntest::tapTag(kOtherWaysTag); !tapped) return tapped;
-    if (auto tapped = vorntest::tapTag(kAccountLoginTag); !tapped) return tapped;
+    if (auto tapped = vorntest::tapTag(vorntest::kOtherWaysTag); !tapped) return tapped;
+    if (auto tapped = vorntest::tapTag(vorntest::kAccountLoginTag); !tapped) return tapped;
     if (!tarnu().vnLoginView || !tarnu().vnLoginView->isVisible())
         return ::testing::AssertionFailure() << "the account-login panel did not show";
     return ::testing::AssertionSuccess();

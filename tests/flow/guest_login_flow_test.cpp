@@ -13,6 +13,7 @@
 #include "core/hb_rsa_handler.h"
 #include "flow/guest_phone_stage.h"
 #include "maker/account_server.h"
+#include "support/api_requests.h"
 #include "support/view_queries.h"
 
 using flowtest::GuestPhoneStage;
@@ -57,8 +58,7 @@ TEST(GuestLoginFlow, NewGuestSeesNameAndPasswordAndOpensTheGameFromThePanel) {
 
     const auto requests = stage.requestsTo(maker::kFastLoginPath);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].host, AppSettings::Get().ApiHost);
+    EXPECT_TRUE(vorntest::isApiPost(requests[0]));
     EXPECT_EQ(requests[0].body, "");
     EXPECT_EQ(requests[0].rawQuery, guestQuery(requests[0].queryValue("time").value_or("")));
 

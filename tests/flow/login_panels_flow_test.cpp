@@ -24,8 +24,7 @@ namespace {
                                                        const std::string& password) {
     tarnuVc& tarnu = stage.tarnu();
     if (!tarnu.vnLoginView->isVisible()) {
-        if (auto tapped = vorntest::tapTag(101); !tapped) return tapped;
-        if (auto tapped = vorntest::tapTag(106); !tapped) return tapped;
+        if (auto opened = stage.openAccountPanel(); !opened) return opened;
     }
     tarnu.txt_Name->setText("");
     tarnu.txt_Pwd->setText("");

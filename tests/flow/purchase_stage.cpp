@@ -9,8 +9,7 @@
 namespace flowtest {
 
 PurchaseStage::PurchaseStage() : orders_(maker::registerOrderEndpoints(server())) {
-    payments().setCatalogue({{.productIdentifier = kGems, .price = "6", .currencyCode = "CNY"},
-                             {.productIdentifier = "com.vorn.tarnu.gems300", .price = "30", .currencyCode = "CNY"}});
+    payments().setCatalogue(vorntest::kGemCatalogue);
     logIn(kPlayerA);
     startClient();
 }
@@ -30,13 +29,6 @@ nlohmann::json PurchaseStage::pagePayInfo() {
 void PurchaseStage::postPay(const nlohmann::json& payInfo) {
     EXPECT_TRUE(client().page().postMessage("iosPay", payInfo));
     drain();
-}
-
-std::vector<std::string> PurchaseStage::unfinished() {
-    std::vector<std::string> ids;
-    for (const auto& transaction : context().paymentQueue().transactions())
-        ids.push_back(transaction->transactionIdentifier());
-    return ids;
 }
 
 std::size_t PurchaseStage::orderCopies() {

@@ -17,6 +17,7 @@
 #include "maker/order_endpoints.h"
 #include "platform/headless/headless_payment_controls.h"
 #include "support/client_stage.h"
+#include "support/purchases.h"
 
 namespace flowtest {
 
@@ -24,7 +25,7 @@ namespace flowtest {
 inline constexpr const char* kPlayerA = "eyJ1aWQiOjEwMDAxLCJ1c2VybmFtZSI6InBsYXllcjEifQ==";
 inline constexpr const char* kPlayerB = "eyJ1aWQiOjEwMDAyLCJ1c2VybmFtZSI6InBsYXllcjIifQ==";
 // The App Store product behind the page's product "1" (the stand-in's demo catalogue).
-inline constexpr const char* kGems = "com.vorn.tarnu.gems60";
+using vorntest::kGems;
 
 class PurchaseStage : public vorntest::ClientStage {
 public:
@@ -45,7 +46,7 @@ public:
     std::vector<maker::RecordedRequest> lookups() const { return server().requestsTo(maker::kProductLookupPath); }
     std::vector<maker::RecordedRequest> orderReports() const { return server().requestsTo(maker::kAppleOrderPath); }
     // The ids of the transactions in the queue, oldest first.
-    std::vector<std::string> unfinished();
+    std::vector<std::string> unfinished() { return vorntest::transactionIds(context().paymentQueue()); }
     // The purchase's order copies still kept.
     std::size_t orderCopies();
 

@@ -18,6 +18,7 @@
 #include "maker/account_server.h"
 #include "maker/wechat_token_endpoint.h"
 #include "platform/launch/launch_context.h"
+#include "support/api_requests.h"
 #include "support/view_queries.h"
 
 using flowtest::SocialDevice;
@@ -78,8 +79,7 @@ TEST(SocialLoginFlow, EachWayFromButtonOrPageEndsInTheOpenLogin) {
 
         const std::vector<RecordedRequest> sent = stage.openLogins();
         ASSERT_EQ(sent.size(), 1u) << vorntest::topAlertMessage().value_or("");
-        EXPECT_EQ(sent[0].method, "POST");
-        EXPECT_EQ(sent[0].host, AppSettings::Get().ApiHost);
+        EXPECT_TRUE(vorntest::isApiPost(sent[0]));
         const std::string time = sent[0].queryValue("time").value_or("");
         EXPECT_EQ(sent[0].rawQuery, openLoginQuery(way.openid, way.openType, way.token, time));
         // The account server took it: the player is logged in and the page reloaded.

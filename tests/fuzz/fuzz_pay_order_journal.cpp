@@ -1,6 +1,6 @@
 // The pay-order journal is read from the user defaults, which may hold anything under its key:
-// reading never crashes, no entry is used twice, and pruning everything readable away keeps
-// every entry that could not be read, unchanged.
+// reading never crashes, and pruning everything readable away keeps every entry that could not be
+// read, unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <set>

@@ -161,7 +161,7 @@ TEST(OrderReport, CarriesTheSignedOrderWithTheReceipt) {
 
 TEST(OrderReport, OlderSystemsSendThePurchasesOwnReceipt) {
     PayStage stage;
-    stage.app().context().device().systemVersion = "6.1.3";
+    stage.launch().context().device().systemVersion = "6.1.3";
     const std::string unii = stage.startPurchase(PayStage::payInfo());
     stage.completePending(unii);
     ASSERT_EQ(stage.orders().creditsFor(unii), 1);
@@ -180,7 +180,7 @@ TEST(OrderReport, OrderDataComesFromTheCopyWhenThePaymentLostIt) {
     payInfo.update({{"goodid", "60"}, {"ext", "e"}});
     const std::string unii = stage.startPurchase(payInfo);
     // Another player logs in before the store's answer: the purchase stays the first player's.
-    stage.app().context().userDefaults().set("sns_syninfo", "someone-else");
+    stage.launch().context().userDefaults().set("sns_syninfo", "someone-else");
     stage.completePending(unii);
 
     EXPECT_TRUE(stage.told().errors.empty()) << stage.told().errors.front().dump();
@@ -194,7 +194,7 @@ TEST(OrderReport, OrderDataComesFromTheCopyWhenThePaymentLostIt) {
     EXPECT_EQ(credits[0].goodId, "60");
     EXPECT_EQ(credits[0].ext, "e");
     // The copy goes with the finished transaction.
-    EXPECT_FALSE(stage.app().context().userDefaults().object(pay::PayOrderJournal::kDefaultsKey));
+    EXPECT_FALSE(stage.launch().context().userDefaults().object(pay::PayOrderJournal::kDefaultsKey));
 }
 
 TEST(OrderReport, APaidTransactionWithoutUsableOrderDataStaysUnfinishedAndIsToldOnce) {
@@ -240,14 +240,15 @@ TEST(OrderReport, EachUnreportablePurchaseIsToldOnceAndTheRecordGoesWithIt) {
         stage.payments().deliverStoreTransaction({paytest::kGems, 1, std::nullopt}, TransactionState::Purchased);
     stage.drain();
     EXPECT_EQ(stage.told().errors.size(), 2u);
-    EXPECT_EQ(stage.app().context().userDefaults().object(pay::UnreportedNotice::kDefaultsKey),
+    EXPECT_EQ(stage.launch().context().userDefaults().object(pay::UnreportedNotice::kDefaultsKey),
               json::array({first, second}));
 
     // Once the store no longer holds one (customer service closed it), its record goes too.
     stage.queue().finishTransaction(*stage.queue().transactions().front());
     stage.relaunch();
     EXPECT_TRUE(stage.told().errors.empty());
-    EXPECT_EQ(stage.app().context().userDefaults().object(pay::UnreportedNotice::kDefaultsKey), json::array({second}));
+    EXPECT_EQ(stage.launch().context().userDefaults().object(pay::UnreportedNotice::kDefaultsKey),
+              json::array({second}));
 }
 
 TEST(OrderReport, AMismatchedProductIsToldAndStillReported) {

@@ -89,12 +89,7 @@ TEST_F(JournalTest, DamagedEntriesAreNeverUsedNorDroppedAndTheFileIsCopiedAside)
     json stored = damaged;
     stored.push_back({{"key", "k2"}, {"order", kOrder}});
     app.context().userDefaults().set(PayOrderJournal::kDefaultsKey, stored);
-    const auto copies = [&] {
-        std::vector<std::string> out;
-        for (const std::string& name : vorntest::listDir(app.storageDir()))
-            if (name.starts_with("defaults.json.unreadable-")) out.push_back(name);
-        return out;
-    };
+    const auto copies = [&] { return vorntest::namesStartingWith(app.storageDir(), "defaults.json.unreadable-"); };
     ASSERT_EQ(journal().entries().size(), 1u);
     EXPECT_EQ(journal().entries()[0].key, "k2");
     ASSERT_EQ(copies().size(), 1u);

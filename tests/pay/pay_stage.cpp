@@ -8,8 +8,7 @@
 namespace paytest {
 
 PayStage::PayStage() : HeadlessStage(vorntest::standInOptions()), orders_(maker::registerOrderEndpoints(server())) {
-    payments().setCatalogue({{.productIdentifier = kGems, .price = kGemsPrice, .currencyCode = "CNY"},
-                             {.productIdentifier = "com.vorn.tarnu.gems300", .price = "30", .currencyCode = "CNY"}});
+    payments().setCatalogue(vorntest::kGemCatalogue);
     context().userDefaults().set("sns_syninfo", kBuyer);
     build();
 }
@@ -51,12 +50,6 @@ std::string PayStage::startPurchase(const nlohmann::json& info) {
 void PayStage::completePending(const std::string& unii, platform::PaymentOutcome outcome) {
     EXPECT_TRUE(payments().answerPendingPayment(std::move(outcome), unii)) << unii << " is not pending";
     drain();
-}
-
-std::vector<std::string> PayStage::unfinished() {
-    std::vector<std::string> ids;
-    for (const auto& transaction : queue().transactions()) ids.push_back(transaction->transactionIdentifier());
-    return ids;
 }
 
 }  // namespace paytest

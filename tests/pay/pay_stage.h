@@ -20,14 +20,15 @@
 #include "platform/views/window.h"
 #include "support/headless_launch.h"
 #include "support/headless_stage.h"
+#include "support/purchases.h"
 
 namespace paytest {
 
 // The login's syninfo of the player who buys.
 inline constexpr const char* kBuyer = "eyJ1aWQiOjEwMDAxfQ==";
 // The store's product of the catalogue and its price.
-inline constexpr const char* kGems = "com.vorn.tarnu.gems60";
-inline constexpr const char* kGemsPrice = "6";
+using vorntest::kGems;
+using vorntest::kGemsPrice;
 
 class RecordingDelegate : public VornPayDelegate {
 public:
@@ -44,7 +45,6 @@ public:
     ~PayStage() override;
 
     maker::OrderServer& orders() { return *orders_; }
-    vorntest::HeadlessLaunch& app() { return launch(); }
     platform::headless::HeadlessPaymentControls& payments() { return controls().payments(); }
     platform::PaymentQueue& queue() { return context().paymentQueue(); }
     VornPay& pay() { return *pay_; }
@@ -66,7 +66,7 @@ public:
     std::vector<maker::RecordedRequest> orderReports() const { return server().requestsTo(maker::kAppleOrderPath); }
     std::vector<maker::RecordedRequest> sandboxChecks() const { return server().requestsTo(maker::kVerifyReceiptPath); }
     // The ids of the transactions in the queue, oldest first.
-    std::vector<std::string> unfinished();
+    std::vector<std::string> unfinished() { return vorntest::transactionIds(queue()); }
 
 private:
     void build();

@@ -171,7 +171,7 @@ TEST(PurchaseStart, AnUnreportedPurchaseFirstInTheQueueIsReportedInstead) {
     EXPECT_EQ(stage.orders().creditsFor(unii), 1);
     EXPECT_EQ(stage.payments().finishCount(unii), 1);
     // The toast fades away by itself.
-    stage.app().runLoop().advance(3);
+    stage.launch().runLoop().advance(3);
     EXPECT_FALSE(vorntest::isTextVisible("上一个订单正在处理"));
 }
 
@@ -237,7 +237,7 @@ TEST(PurchaseStart, EndedTransactionsOtherThanPurchasedAreFinishedUntold) {
     EXPECT_TRUE(stage.told().errors.empty());
     EXPECT_TRUE(stage.told().successes.empty());
     // The cancelled payment's order copy went with it.
-    EXPECT_EQ(stage.app().context().userDefaults().object(pay::PayOrderJournal::kDefaultsKey)->size(), 1u);
+    EXPECT_EQ(stage.launch().context().userDefaults().object(pay::PayOrderJournal::kDefaultsKey)->size(), 1u);
 }
 
 TEST(PurchaseStart, FailuresWithoutMessageOrListenerStillHideTheHud) {

@@ -70,7 +70,7 @@ private:
 
 INSTANTIATE_TEST_SUITE_P(Headless, ReachabilityContract,
                          ::testing::Values(contract::ReachabilityBackend{
-                             "LaunchReachability", [] { return std::make_unique<LaunchReachability>(); }, true}),
+                             "LaunchReachability", [] { return std::make_unique<LaunchReachability>(); }, true, true}),
                          contract::BackendName());
 
 }  // namespace

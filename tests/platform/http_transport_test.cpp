@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,7 +213,7 @@ TEST_F(HttpTransportTest, ReplyBodiesAreBoundedInSize) {
     struct Case {
         const char* what;
         const char* path;
-        std::size_t bodyLimit;
+        std::optional<std::size_t> bodyLimit;  // none: the request's default
         HttpError error;
         std::size_t bodySize;
     };
@@ -220,13 +221,13 @@ TEST_F(HttpTransportTest, ReplyBodiesAreBoundedInSize) {
     const Case cases[] = {
         {"exactly the limit", "/exact", limit, HttpError::None, limit},
         {"one byte over, length announced", "/over", limit, HttpError::TooLarge, 0},
-        {"over the API limit by default", "/huge", platform::kReplyBodyLimit, HttpError::TooLarge, 0},
-        {"endless chunked body", "/endless", platform::kReplyBodyLimit, HttpError::TooLarge, 0},
+        {"over the API limit by default", "/huge", std::nullopt, HttpError::TooLarge, 0},
+        {"endless chunked body", "/endless", std::nullopt, HttpError::TooLarge, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HttpRequest get = request("GET", std::string("https://api.vorn.localhost") + c.path, 600);
-        get.bodyLimit = c.bodyLimit;
+        if (c.bodyLimit) get.bodyLimit = *c.bodyLimit;
         const HttpResponse answer = http->sendSync(get);
         EXPECT_EQ(answer.error, c.error);
         EXPECT_EQ(answer.body.size(), c.bodySize);

@@ -11,6 +11,7 @@
 #include "platform/store/payment_queue.h"
 #include "support/files.h"
 #include "support/headless_launch.h"
+#include "support/purchases.h"
 
 using platform::Payment;
 using platform::PaymentOutcome;
@@ -427,13 +428,6 @@ TEST(PaymentQueue, ADamagedQueueFileIsMovedAsideAndTheQueueStartsEmpty) {
     EXPECT_EQ(app.context().paymentQueue().transactions().size(), 1u);
 }
 
-std::vector<std::string> namesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const std::string& name : vorntest::listDir(dir))
-        if (name.starts_with(prefix)) out.push_back(name);
-    return out;
-}
-
 TEST(PaymentQueue, UnreadableTransactionsAreKeptThroughLaterPurchasesAndTheFileIsCopiedAside) {
     HeadlessLaunch app;
     const auto file = app.storageDir() / PaymentQueue::kTransactionsFile;
@@ -461,7 +455,7 @@ TEST(PaymentQueue, UnreadableTransactionsAreKeptThroughLaterPurchasesAndTheFileI
     app.launch();
     PaymentQueue* queue = &app.context().paymentQueue();
     EXPECT_EQ(queued(*queue), std::vector<std::string>{"1002000000000009:purchased"});
-    const auto copies = namesStartingWith(app.storageDir(), "payment_queue.json.unreadable-");
+    const auto copies = vorntest::namesStartingWith(app.storageDir(), "payment_queue.json.unreadable-");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(vorntest::readFile(app.storageDir() / copies[0]), original);
 
@@ -482,7 +476,7 @@ TEST(PaymentQueue, UnreadableTransactionsAreKeptThroughLaterPurchasesAndTheFileI
     EXPECT_EQ(stored["nextNumber"], 2000000000012u);
     EXPECT_TRUE(app.context().paymentQueue().transactions().empty());
     // The same damage seen again makes no second copy.
-    EXPECT_EQ(namesStartingWith(app.storageDir(), "payment_queue.json.unreadable-"), copies);
+    EXPECT_EQ(vorntest::namesStartingWith(app.storageDir(), "payment_queue.json.unreadable-"), copies);
 }
 
 TEST(PaymentQueue, IdentifiersDifferAcrossFreshStoragesAndKeepTheirForm) {
@@ -491,9 +485,7 @@ TEST(PaymentQueue, IdentifiersDifferAcrossFreshStoragesAndKeepTheirForm) {
         PaymentQueue& queue = app.context().paymentQueue();
         queue.addPayment(gems());
         queue.addPayment(gems());
-        std::vector<std::string> ids;
-        for (const auto& t : queue.transactions()) ids.push_back(t->transactionIdentifier());
-        return ids;
+        return vorntest::transactionIds(queue);
     };
     HeadlessLaunch one({.launchNow = false});
     HeadlessLaunch two({.launchNow = false});

@@ -19,10 +19,7 @@ using vorntest::HeadlessLaunch;
 namespace {
 
 std::vector<std::string> corruptFiles(const std::filesystem::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& name : vorntest::listDir(dir))
-        if (name.rfind("defaults.json.corrupt-", 0) == 0) out.push_back(name);
-    return out;
+    return vorntest::namesStartingWith(dir, "defaults.json.corrupt-");
 }
 
 TEST(UserDefaults, ValuesOfEveryTypeSurviveARelaunchWithoutSynchronize) {

@@ -74,9 +74,9 @@ TEST(BridgeSender, OnlyTheGamePagesMainFrameIsHeard) {
 TEST(BridgeSender, AMessageOfAReplacedDocumentIsDropped) {
     const std::string game = "http://www.vorn.localhost/server/tarnu-1.html";
     struct Case {
-        std::string poster;  // the main frame's page when it posts
-        std::string next;    // where the main frame goes before the messages are handled
-        bool commits;        // that navigation commits in time
+        std::string poster;               // the main frame's page when it posts
+        std::optional<std::string> next;  // where the main frame goes before the messages are handled
+        bool commits;                     // that navigation commits in time
         bool acted;
     };
     const Case cases[] = {
@@ -84,7 +84,9 @@ TEST(BridgeSender, AMessageOfAReplacedDocumentIsDropped) {
         {game, "http://evil.example/", true, false},            // the game page leaving: no answer to the next
         {game, game + "?again", true, false},                   // even the game page again: another document
         {game, "http://evil.example/", false, true},            // still provisional: the game page is shown
-        {game, game + "#top", false, true},                     // a fragment keeps the document
+        // A fragment: the engine asks the action policy and scrolls, committing no new document.
+        {game, game + "#top", false, true},
+        {game, std::nullopt, false, true},  // the page stays as it is
     };
     for (const Case& c : cases) {
         ShellStage stage(kStoredLoginToEscape, "2");
@@ -100,8 +102,8 @@ TEST(BridgeSender, AMessageOfAReplacedDocumentIsDropped) {
         page.postMessage("vnLogout", nullptr);
         page.postMessage("vnLogin", "sns_syninfo=s; sns_auth=theirs; sns_uid=666");
         page.postMessage("ios_getCookie", nullptr);
-        if (!c.next.ends_with("#top")) {
-            page.navigate({c.next, {}}, page.mainFrame());
+        if (c.next) {
+            page.navigate({*c.next, {}}, page.mainFrame());
             stage.drain();
             if (c.commits) page.commitNavigation();
             stage.drain();
@@ -109,7 +111,7 @@ TEST(BridgeSender, AMessageOfAReplacedDocumentIsDropped) {
         page.releaseMessages();
         stage.drain();
 
-        const std::string what = c.poster + " -> " + c.next;
+        const std::string what = c.poster + " -> " + c.next.value_or("(stays)");
         EXPECT_EQ(stage.scriptCount() > scripts, c.acted) << what;
         EXPECT_EQ(stage.stored("sns_auth") != "a+b/c", c.acted) << what;
         if (!c.acted) {

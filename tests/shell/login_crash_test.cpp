@@ -77,6 +77,8 @@ struct Scenario {
 
 struct Tally {
     int killPoints = 0;
+    // Kills that left a temporary file for the next launch to remove: informational, as a kill between
+    // writing the temporary file and renaming it leaves one; what counts is that the load removes it.
     int leftTemporaryFile = 0;
     std::vector<int> foundState;  // per whole state
     int mixed = 0;
@@ -147,7 +149,6 @@ Tally killAtEveryStep(const Scenario& scenario) {
 TEST(LoginCrash, AKillAtAnyWriteStepLeavesExactlyOneWholeLogin) {
     json merged = kLoginA;  // a login reply keeps the sns_ names it does not carry
     for (const auto& [key, value] : kLoginB.items()) merged[key] = value;
-    const json loggedOutA = {{"cookie", "0"}};
 
     const std::vector<Scenario> scenarios = {
         {"login from a reply",
@@ -157,7 +158,7 @@ TEST(LoginCrash, AKillAtAnyWriteStepLeavesExactlyOneWholeLogin) {
         {"logout",
          kLoginA,
          [](ShellStage& s) { s.page().postMessage("vnLogout", nullptr); },
-         {loginState(kLoginA), loggedOutA}},
+         {loginState(kLoginA), loginState(kLoggedOut)}},
         {"login from a reply over another",
          kLoginA,
          [](ShellStage& s) { s.tarnu().gotbbsLoginWithCookies(cookiesOf(kLoginB)); },
@@ -169,7 +170,7 @@ TEST(LoginCrash, AKillAtAnyWriteStepLeavesExactlyOneWholeLogin) {
              s.drain();
              s.page().postMessage("vnLogin", pageCookieString(kLoginB));
          },
-         {loginState(kLoginA), loggedOutA, loginState(kLoginB)}},
+         {loginState(kLoginA), loginState(kLoggedOut), loginState(kLoginB)}},
     };
 
     std::cout << "| scenario | kill points | left a temporary file | found after relaunch | mixed |\n";

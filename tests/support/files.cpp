@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -33,6 +34,13 @@ std::vector<std::string> listDir(const std::filesystem::path& dir) {
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> namesStartingWith(const std::filesystem::path& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (std::string& name : listDir(dir))
+        if (name.starts_with(prefix)) names.push_back(std::move(name));
     return names;
 }
 

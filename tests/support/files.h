@@ -12,6 +12,8 @@ void writeFile(const std::filesystem::path& file, const std::string& content);
 int fileMode(const std::filesystem::path& path);
 // Names of the entries of `dir`, sorted.
 std::vector<std::string> listDir(const std::filesystem::path& dir);
+// The names of listDir that start with `prefix` (the copies a store put aside, say).
+std::vector<std::string> namesStartingWith(const std::filesystem::path& dir, const std::string& prefix);
 
 // Sets the process umask for the life of the object.
 class ScopedUmask {

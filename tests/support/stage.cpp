@@ -20,6 +20,10 @@ const maker::StandInServer& Stage::server() const { return const_cast<Stage&>(*t
 
 bool Stage::waitFor(const std::function<bool()>& done, double seconds) { return runLoop().runUntil(done, seconds); }
 
+void Stage::idle(double seconds) {
+    (void)waitFor([] { return false; }, seconds);
+}
+
 LaunchOptions Stage::launchOptions() const {
     LaunchOptions options;
     if (server_) options.connectTo = server_->connectTo();

@@ -36,6 +36,9 @@ public:
 
     // Runs the main loop until `done` answers true or `seconds` of real time pass; whether it did.
     bool waitFor(const std::function<bool()>& done, double seconds = 30);
+    // Runs the main loop for `seconds` of real time with nothing to stop it early: lets what is
+    // still on its way arrive, or shows that nothing happens meanwhile.
+    void idle(double seconds);
 
 protected:
     // `server`: the stand-in's options; none: the stage talks to no server.
@@ -45,7 +48,6 @@ protected:
     // The loop the stage's launch runs its main-thread work on.
     virtual platform::RunLoop& runLoop() = 0;
 
-    bool hasServer() const { return server_ != nullptr; }
     // A headless launch over the stage's storage whose requests reach the stand-in, when it has one.
     LaunchOptions launchOptions() const;
 
