@@ -12,8 +12,6 @@
 
 #include "platform/views/button.h"
 #include "platform/views/window.h"
-#include "shell/tarnu_vc.h"
-#include "support/headless_launch.h"
 #include "support/tarnu_window_stage.h"
 
 namespace paneltest {

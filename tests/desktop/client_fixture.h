@@ -12,7 +12,6 @@
 #include "app/vorn_tarnu_app_delegate.h"
 #include "core/app_settings.h"
 #include "desktop_stage.h"
-#include "maker/stand_in_server.h"
 #include "platform/gtk/render/view_geometry.h"
 #include "platform/gtk/render/window_snapshot.h"
 #include "platform/gtk/session/desktop_session.h"

@@ -3,8 +3,6 @@
 // controller's view the test fills, drawn by the renderer.
 #include <memory>
 
-#include <gtest/gtest.h>
-
 #include "desktop_stage.h"
 #include "platform/gtk/session/desktop_session.h"
 #include "platform/views/view_controller.h"

@@ -13,7 +13,6 @@
 #include "desktop_stage.h"
 #include "platform/gtk/session/desktop_session.h"
 #include "platform/gtk/session/sandbox_store.h"
-#include "support/temp_dir.h"
 
 namespace {
 

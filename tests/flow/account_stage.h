@@ -21,11 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include "maker/account_endpoints.h"
-#include "maker/stand_in_server.h"
 #include "platform/views/hud.h"
 #include "platform/views/notification_bar.h"
 #include "platform/views/text_field.h"
-#include "support/client_launch.h"
 #include "support/client_stage.h"
 
 namespace flowtest {

@@ -4,7 +4,6 @@
 
 #include "pay/pay_order_journal.h"
 #include "platform/launch/launch_context.h"
-#include "support/stand_in.h"
 
 namespace flowtest {
 

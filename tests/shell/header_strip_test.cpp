@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/launch/launch_context.h"
-#include "shell/system_version.h"
 #include "support/client_launch.h"
 
 namespace {

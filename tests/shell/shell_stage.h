@@ -13,8 +13,6 @@
 
 #include "platform/headless/headless_web_view.h"
 #include "platform/views/window.h"
-#include "shell/tarnu_vc.h"
-#include "support/headless_launch.h"
 #include "support/tarnu_window_stage.h"
 
 namespace shelltest {
