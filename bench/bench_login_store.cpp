@@ -3,9 +3,7 @@
 // against one bare atomic write (temporary file, fsync, rename, fsync of the directory) of the
 // file each leaves. A login and a logout are each one write of the store, whatever their size; the
 // counter "writes" reports the store's writes per operation. The ratios are printed at the end.
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,24 +12,15 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "core/config.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/launch/launch_context.h"
 #include "platform/net/http_cookie.h"
 #include "platform/storage/user_defaults.h"
-#include "platform/views/window.h"
 #include "ratio_reporter.h"
-#include "shell/tarnu_vc.h"
+#include "support/tarnu_window_stage.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path scratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "vorn-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
 
 std::vector<platform::HttpCookie> loginCookies(int pairs) {
     std::vector<platform::HttpCookie> cookies;
@@ -46,37 +35,11 @@ std::vector<platform::HttpCookie> loginCookies(int pairs) {
 }
 
 // One launch with the root controller in a key window over fresh storage, as the player has it.
-class Client {
+class Client : public vorntest::TarnuWindowStage {
 public:
-    Client() : dir_(scratchDir()) {
-        platform::headless::Options options;
-        options.storageDir = dir_ / "storage";
-        options.resourceDir = VORN_BENCH_RESOURCE_DIR;
-        platform_ = std::make_unique<platform::headless::HeadlessPlatform>(std::move(options));
-        context_ = platform_->launch();
-        window_ = std::make_shared<platform::Window>(context_->mainScreen().bounds());
-        tarnu_ = tarnuVc::init();
-        window_->setRootViewController(tarnu_);
-        window_->makeKeyAndVisible();
-        drain();
-    }
-    ~Client() {
-        tarnu_.reset();
-        window_.reset();
-        context_.reset();
-        fs::remove_all(dir_);
-    }
+    Client() { showTarnu(); }
 
-    tarnuVc& tarnu() { return *tarnu_; }
-    platform::UserDefaults& defaults() { return context_->userDefaults(); }
-    void drain() { platform_->controls().runLoop().drain(); }
-
-private:
-    fs::path dir_;
-    std::unique_ptr<platform::headless::HeadlessPlatform> platform_;
-    std::unique_ptr<platform::LaunchContext> context_;
-    std::shared_ptr<platform::Window> window_;
-    std::shared_ptr<tarnuVc> tarnu_;
+    platform::UserDefaults& defaults() { return context().userDefaults(); }
 };
 
 void reportWrites(benchmark::State& state, std::size_t writes, std::size_t operations) {
@@ -121,7 +84,8 @@ BENCHMARK(ClearLogin)->Arg(5)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // synced, renamed over the old one, and the directory synced. Argument: the login's pairs (0: the
 // logged-out file).
 void BareAtomicWrite(benchmark::State& state) {
-    const fs::path dir = scratchDir();
+    const vorntest::TempDir scratch("vorn-bench");
+    const fs::path& dir = scratch.path();
     const fs::path file = dir / "defaults.json";
     const fs::path temporary = dir / ".defaults.json.tmp";
     nlohmann::json stored = {{"cookie", state.range(0) > 0 ? "1" : "0"}};
@@ -138,7 +102,6 @@ void BareAtomicWrite(benchmark::State& state) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BareAtomicWrite)->Arg(0)->Arg(5)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -34,7 +34,7 @@ foreach(entry ${bundle_entries})
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources)
 if(VORN_PROGRAM_CA_FILE)
-  configure_file(${VORN_PROGRAM_CA_FILE} ${VORN_BUILD_BUNDLE_DIR}/trusted-ca.pem COPYONLY)
+  configure_file(${VORN_PROGRAM_CA_FILE} ${VORN_BUILD_BUNDLE_DIR}/${VORN_BUNDLE_CA_FILE_NAME} COPYONLY)
 endif()
 
 # Another build-tree program that makes desktop launches (a test program) sees the same layout
@@ -60,7 +60,7 @@ function(vorn_install_bundle)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${VORN_INSTALL_BUNDLE_DIR}
     PATTERN desktop EXCLUDE)
   if(VORN_PROGRAM_CA_FILE)
-    install(FILES ${VORN_PROGRAM_CA_FILE} DESTINATION ${VORN_INSTALL_BUNDLE_DIR} RENAME trusted-ca.pem)
+    install(FILES ${VORN_PROGRAM_CA_FILE} DESTINATION ${VORN_INSTALL_BUNDLE_DIR} RENAME ${VORN_BUNDLE_CA_FILE_NAME})
   endif()
   install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/vorn-tarnu.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

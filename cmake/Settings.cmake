@@ -9,6 +9,9 @@
 # relinks the programs and rebuilds nothing else.
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsForm.cmake)
 
+# The name of a program's CA file in its bundle (cmake/InstallLayout.cmake puts it there).
+set(VORN_BUNDLE_CA_FILE_NAME trusted-ca.pem)
+
 function(vorn_settings_library profile)
   set(dir ${CMAKE_BINARY_DIR}/settings)
   file(MAKE_DIRECTORY ${dir})
@@ -33,8 +36,8 @@ function(vorn_settings_library profile)
     message(FATAL_ERROR "settings profile ${profile}:\n  ${lines}")
   endif()
   # A profile may name one CA file that the client trusts instead of the system's store. A program
-  # carries it in its bundle (trusted-ca.pem, found beside the program at run time); the tests read
-  # the build tree's test CA in place.
+  # carries it in its bundle (VORN_BUNDLE_CA_FILE_NAME, found beside the program at run time); the
+  # tests read the build tree's test CA in place.
   set(ca_source "")
   if(VORN_TRUST_TEST_CA)
     set(ca_source ${VORN_TEST_CA_CERT})
@@ -46,7 +49,7 @@ function(vorn_settings_library profile)
   elseif(profile STREQUAL "test")
     set(VORN_TRUSTED_CA_FILE ${ca_source})
   else()
-    set(VORN_TRUSTED_CA_FILE "trusted-ca.pem")
+    set(VORN_TRUSTED_CA_FILE ${VORN_BUNDLE_CA_FILE_NAME})
   endif()
   set(VORN_SETTINGS_${profile}_CA_SOURCE "${ca_source}" PARENT_SCOPE)
   set(VORN_PROFILE ${profile})
@@ -63,16 +66,17 @@ endfunction()
 
 set(VORN_PRODUCTION_SETTINGS "" CACHE FILEPATH
   "CMake file of production settings, outside the repository; empty: the demo profile unless VORN_* variables are set")
-set(production_from_environment FALSE)
+# The fields given as VORN_* environment variables (settings/production.cmake reads them).
+set(VORN_SETTINGS_FROM_ENVIRONMENT "")
 foreach(name ${VORN_SETTINGS_FIELDS} TRUSTED_CA_FILE)
   if(DEFINED ENV{VORN_${name}})
-    set(production_from_environment TRUE)
+    list(APPEND VORN_SETTINGS_FROM_ENVIRONMENT ${name})
   endif()
 endforeach()
 
 vorn_settings_library(test)
 vorn_settings_library(demo)
-if(VORN_PRODUCTION_SETTINGS OR production_from_environment)
+if(VORN_PRODUCTION_SETTINGS OR VORN_SETTINGS_FROM_ENVIRONMENT)
   vorn_settings_library(production)
   set(VORN_PROGRAM_SETTINGS production)
   if(VORN_PRODUCTION_SETTINGS)

@@ -2,11 +2,13 @@
 # forms are made. Included by Settings.cmake and, in script mode, by MakeSettings.cmake. No message
 # here ever prints a value: a bad field is named with the form it must have, never shown.
 
-# Every field a settings profile sets, without the VORN_ prefix.
-set(VORN_SETTINGS_FIELDS API_HOST SHARED_CLIENT_BASE_URL GAME_PAGE_URL COOKIE_DOMAIN PROBE_PAGE_URL
-  REACHABILITY_HOST WECHAT_TOKEN_HOST WEIBO_REDIRECT_HOST RECEIPT_VERIFY_HOST CRASH_REPORT_ADDRESS
-  AID WECHAT_APP_ID WECHAT_APP_SECRET QQ_APP_ID WEIBO_APP_KEY ANALYTICS_KEY SIGNING_KEY
-  RSA_PRIVATE_KEY RSA_PUBLIC_KEY DEFAULT_TOKEN DEFAULT_SECRET)
+# Every field a settings profile sets, without the VORN_ prefix: where the client reaches the
+# maker's and the services' servers (a profile's own), then the ids and keys (drawn fresh).
+set(VORN_SETTINGS_ADDRESSES API_HOST SHARED_CLIENT_BASE_URL GAME_PAGE_URL COOKIE_DOMAIN PROBE_PAGE_URL
+  REACHABILITY_HOST WECHAT_TOKEN_HOST WEIBO_REDIRECT_HOST RECEIPT_VERIFY_HOST CRASH_REPORT_ADDRESS)
+set(VORN_SETTINGS_SECRETS AID WECHAT_APP_ID WECHAT_APP_SECRET QQ_APP_ID WEIBO_APP_KEY ANALYTICS_KEY
+  SIGNING_KEY RSA_PRIVATE_KEY RSA_PUBLIC_KEY DEFAULT_TOKEN DEFAULT_SECRET)
+set(VORN_SETTINGS_FIELDS ${VORN_SETTINGS_ADDRESSES} ${VORN_SETTINGS_SECRETS})
 
 function(vorn_random_hex out digits)
   math(EXPR bytes "(${digits} + 1) / 2")
@@ -65,23 +67,27 @@ endfunction()
 # The secret fields as set() lines of a CMake file: a fresh key pair, fresh ids and keys.
 # `dir` is a private directory for the key files while they are made.
 function(vorn_fresh_secrets out dir)
-  vorn_make_rsa_pair(private public ${dir})
-  vorn_random_digits(aid 6)
+  vorn_make_rsa_pair(VORN_RSA_PRIVATE_KEY VORN_RSA_PUBLIC_KEY ${dir})
+  vorn_random_digits(VORN_AID 6)
   vorn_random_hex(wxid 16)
-  vorn_random_hex(wxsecret 32)
-  vorn_random_digits(qq 10)
-  vorn_random_digits(weibo 9)
-  vorn_random_hex(analytics 24)
-  vorn_random_hex(signing 32)
-  vorn_random_hex(token 25)
-  vorn_random_hex(secret 27)
-  string(CONCAT text
-    "set(VORN_AID \"${aid}\")\nset(VORN_WECHAT_APP_ID \"wx${wxid}\")\n"
-    "set(VORN_WECHAT_APP_SECRET \"${wxsecret}\")\nset(VORN_QQ_APP_ID \"${qq}\")\n"
-    "set(VORN_WEIBO_APP_KEY \"${weibo}\")\nset(VORN_ANALYTICS_KEY \"${analytics}\")\n"
-    "set(VORN_SIGNING_KEY \"${signing}\")\nset(VORN_RSA_PRIVATE_KEY \"${private}\")\n"
-    "set(VORN_RSA_PUBLIC_KEY \"${public}\")\nset(VORN_DEFAULT_TOKEN \"${token}\")\n"
-    "set(VORN_DEFAULT_SECRET \"${secret}\")\n")
+  set(VORN_WECHAT_APP_ID "wx${wxid}")
+  vorn_random_hex(VORN_WECHAT_APP_SECRET 32)
+  vorn_random_digits(VORN_QQ_APP_ID 10)
+  vorn_random_digits(VORN_WEIBO_APP_KEY 9)
+  vorn_random_hex(VORN_ANALYTICS_KEY 24)
+  vorn_random_hex(VORN_SIGNING_KEY 32)
+  vorn_random_hex(VORN_DEFAULT_TOKEN 25)
+  vorn_random_hex(VORN_DEFAULT_SECRET 27)
+  vorn_settings_lines(text ${VORN_SETTINGS_SECRETS})
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The fields `ARGN` (names without the VORN_ prefix) as set() lines of a CMake file, in that order.
+function(vorn_settings_lines out)
+  set(text "")
+  foreach(name ${ARGN})
+    string(APPEND text "set(VORN_${name} \"${VORN_${name}}\")\n")
+  endforeach()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 

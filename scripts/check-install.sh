@@ -3,20 +3,18 @@
 # from make-settings.sh for the stand-in's hosts and ports, the client relinked with it in the
 # build tree, installed into a temporary prefix, and the installed program run from another
 # directory under Xvfb until the game page has loaded. Only the programs are relinked: the settings
-# record is linked per program, so nothing else is rebuilt. The build tree is put back on the demo
-# profile afterwards.
+# record is linked per program, so nothing else is rebuilt. The build tree is configured for the
+# demo profile again afterwards, but not rebuilt: build/src/vorn-tarnu keeps the production settings
+# until the next build relinks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 build=${VORN_BUILD_DIR:-build}
 build=$(cd "$build" && pwd)
 scratch=$(mktemp -d)
-maker_pid=""
+source scripts/stand-in.sh
 restore_demo() {
-  if [ -n "$maker_pid" ]; then
-    kill "$maker_pid" 2>/dev/null || true
-    wait "$maker_pid" 2>/dev/null || true
-  fi
+  stand_in_stop
   cmake -S "$repo" -B "$build" -UVORN_PRODUCTION_SETTINGS >/dev/null || true
   rm -rf "$scratch"
 }
@@ -24,13 +22,8 @@ trap restore_demo EXIT
 
 # The stand-in on two free ports, with the build tree's test certificate.
 cmake --build "$build" --target vorn-maker >/dev/null
-"$build"/tests/maker/vorn-maker --ports 0 0 2>"$scratch/maker.log" &
-maker_pid=$!
-for _ in $(seq 100); do
-  grep -q "https on port" "$scratch/maker.log" && break
-  kill -0 "$maker_pid" 2>/dev/null || { cat "$scratch/maker.log" >&2; exit 1; }
-  sleep 0.1
-done
+stand_in_start "$build"/tests/maker/vorn-maker --ports 0 0 2>"$scratch/maker.log"
+stand_in_wait grep -q "https on port" "$scratch/maker.log" || { cat "$scratch/maker.log" >&2; exit 1; }
 read -r http_port https_port < <(sed -n 's/.*http on port \([0-9]*\), https on port \([0-9]*\).*/\1 \2/p' "$scratch/maker.log")
 [ -n "$https_port" ] || { echo "check-install: the stand-in named no ports" >&2; exit 1; }
 

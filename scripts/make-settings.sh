@@ -57,10 +57,6 @@ esac
 if [ -n "$ca" ]; then
   ca="$(cd "$(dirname "$ca")" && pwd)/$(basename "$ca")"
 fi
-suffix=${https_port:+:$https_port}
-wechat=${wechat:-api.wechat.localhost$suffix}
-weibo=${weibo:-api.weibo.localhost$suffix}
-receipt=${receipt:-sandbox.apple.localhost$suffix}
 
 umask 077
 work=$(mktemp -d)

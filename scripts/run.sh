@@ -14,29 +14,22 @@ cmake --build "$build" -j "$(nproc)" --target vorn-maker vorn-tarnu
 
 port=$(sed -n 's/^set(VORN_DEMO_HTTP_PORT \([0-9]*\)).*/\1/p' settings/demo.cmake)
 scratch=$(mktemp -d)
-maker_pid=""
+source scripts/stand-in.sh
 cleanup() {
-  if [ -n "$maker_pid" ]; then
-    kill "$maker_pid" 2>/dev/null || true
-    wait "$maker_pid" 2>/dev/null || true
-  fi
+  stand_in_stop
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+answers() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+if answers; then
   echo "run: port $port is taken; is another stand-in (vorn-maker) running?" >&2
   exit 1
 fi
-"$build"/tests/maker/vorn-maker &
-maker_pid=$!
-for _ in $(seq 100); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  kill -0 "$maker_pid" 2>/dev/null || { echo "run: the stand-in did not start" >&2; exit 1; }
-  sleep 0.1
-done
-(exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "run: the stand-in does not answer on port $port" >&2; exit 1; }
+stand_in_start "$build"/tests/maker/vorn-maker
+stand_in_wait answers || { echo "run: the stand-in did not start" >&2; exit 1; }
+answers || { echo "run: the stand-in does not answer on port $port" >&2; exit 1; }
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   "$build"/src/vorn-tarnu

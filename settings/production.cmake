@@ -7,10 +7,8 @@
 # signed the maker's servers' certificates, trusted instead of the system's store (a staging set-up
 # with its own CA). Without it the system's store decides.
 set(VORN_TRUST_TEST_CA OFF)
-foreach(name ${VORN_SETTINGS_FIELDS} TRUSTED_CA_FILE)
-  if(DEFINED ENV{VORN_${name}})
-    set(VORN_${name} "$ENV{VORN_${name}}")
-  endif()
+foreach(name ${VORN_SETTINGS_FROM_ENVIRONMENT})
+  set(VORN_${name} "$ENV{VORN_${name}}")
 endforeach()
 if(VORN_PRODUCTION_SETTINGS)
   if(NOT EXISTS "${VORN_PRODUCTION_SETTINGS}")

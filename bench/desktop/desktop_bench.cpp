@@ -14,8 +14,9 @@
 //
 //     desktop_bench --client build/src/vorn-tarnu --bare build/bench/bare-webkit-window [--runs 5]
 //
-// It serves the demo profile's ports itself (no vorn-maker may run). Run it under a display
-// (bench/desktop_bench.sh uses Xvfb).
+// It serves the demo profile's ports itself, so no vorn-maker may run beside it unless it has a
+// network namespace of its own (bench/desktop_bench.sh gives it one under Xvfb where one can be
+// made). Run it under a display (bench/desktop_bench.sh uses Xvfb).
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,7 +42,8 @@ namespace {
 
 constexpr auto kSettle = std::chrono::seconds(2);
 constexpr auto kIdleWindow = std::chrono::seconds(4);
-// The demo ports may be held for a while by someone else's demo: wait for them rather than fail.
+// Outside a network namespace of its own, the demo ports may be held for a while by someone else's
+// demo: wait for them rather than fail.
 constexpr auto kPortRetry = std::chrono::seconds(10);
 constexpr int kPortAttempts = 30;
 
@@ -126,27 +128,14 @@ std::optional<Sample> measure(bench::BenchPageServer& server, const std::vector<
             const auto step = server.waitForReport("resolution");
             const auto trips = server.waitForReport("trips");
             sample.peakRssMiB = bench::treePeakRssMiB(launch.pid());
-            const double requestMs = static_cast<double>(*asked - launch.spawned()) / 1000;
-            for (const Span& span : kSpans) {
-                std::optional<double> ms;
-                if (std::string(span.to) == "page-request") ms = requestMs;
-                else ms = launch.betweenMs(span.from, span.to);
-                if (ms) sample.spanMs[span.label] = *ms;
-            }
-            for (const Span& span : kSharedTrace)
-                if (auto ms = launch.betweenMs(span.from, span.to))
-                    sample.spanMs[std::string("both: ") + span.label] = *ms;
-            for (const Span& span : kClientTrace) {
-                std::optional<double> ms;
-                if (std::string(span.to) == "page-request") {
-                    if (auto frame = launch.sinceSpawnMs(span.from)) ms = requestMs - *frame;
-                } else if (std::string(span.from) == "page-request") {
-                    if (auto loaded = launch.sinceSpawnMs(span.to)) ms = *loaded - requestMs;
-                } else {
-                    ms = launch.betweenMs(span.from, span.to);
-                }
-                if (ms) sample.spanMs[span.label] = *ms;
-            }
+            launch.addMark("page-request", *asked);
+            const auto record = [&](const auto& spans, const std::string& prefix) {
+                for (const Span& span : spans)
+                    if (auto ms = launch.betweenMs(span.from, span.to)) sample.spanMs[prefix + span.label] = *ms;
+            };
+            record(kSpans, "");
+            record(kSharedTrace, "both: ");
+            record(kClientTrace, "");
             if (trips && trips->is_array()) {
                 sample.tripMeansMs = trips->get<std::vector<double>>();
                 sample.timerStepMs = step && step->is_number() ? step->get<double>() : 0;

@@ -21,7 +21,7 @@ MarkedLaunch::MarkedLaunch(const std::vector<std::string>& command) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    spawned_ = monotonicMicros();
+    marks_.emplace("spawn", monotonicMicros());
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
@@ -50,14 +50,16 @@ void MarkedLaunch::read(int fd) {
     std::fclose(out);
 }
 
+void MarkedLaunch::addMark(const std::string& name, long long micros) {
+    std::lock_guard lock(mutex_);
+    marks_[name] = micros;
+}
+
 std::optional<double> MarkedLaunch::betweenMs(const std::string& from, const std::string& to) const {
     std::lock_guard lock(mutex_);
     auto start = marks_.find(from), end = marks_.find(to);
-    if (end == marks_.end() || (start == marks_.end() && from != "spawn")) return std::nullopt;
-    const long long origin = start == marks_.end() ? spawned_ : start->second;
-    return static_cast<double>(end->second - origin) / 1000;
+    if (start == marks_.end() || end == marks_.end()) return std::nullopt;
+    return static_cast<double>(end->second - start->second) / 1000;
 }
-
-std::optional<double> MarkedLaunch::sinceSpawnMs(const std::string& mark) const { return betweenMs("spawn", mark); }
 
 }  // namespace bench

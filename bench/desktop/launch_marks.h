@@ -14,23 +14,22 @@ namespace bench {
 
 class MarkedLaunch {
 public:
-    // Starts `command` (argv[0] a path); spawned() is the monotonic time just before it started.
+    // Starts `command` (argv[0] a path); its mark "spawn" is the monotonic time just before it started.
     explicit MarkedLaunch(const std::vector<std::string>& command);
     ~MarkedLaunch();  // waits for the output to close: stop the process tree first
     MarkedLaunch(const MarkedLaunch&) = delete;
     MarkedLaunch& operator=(const MarkedLaunch&) = delete;
 
     pid_t pid() const { return pid_; }
-    long long spawned() const { return spawned_; }
-    // Milliseconds from the spawn to the mark, once the program has printed it.
-    std::optional<double> sinceSpawnMs(const std::string& mark) const;
+    // A mark seen outside the program (the page's request at the server), at a monotonicMicros time.
+    void addMark(const std::string& name, long long micros);
+    // Milliseconds between two marks, once both are known; "spawn" is the spawn.
     std::optional<double> betweenMs(const std::string& from, const std::string& to) const;
 
 private:
     void read(int fd);
 
     pid_t pid_ = -1;
-    long long spawned_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, long long> marks_;
     std::thread reader_;
