@@ -1,7 +1,8 @@
 #pragma once
 // Everything one launch of the client owns: the platform's services and the system's singletons.
 // A backend builds one when the client starts; tests build one per case, and a relaunch drops it
-// and builds a new one over the same storage directory. This is the only process-wide state.
+// and builds a new one over the same storage directory. current() is the one process-wide way to
+// a launch's state; what else is process-wide belongs to the process (docs/ARCHITECTURE.md).
 #include <filesystem>
 #include <functional>
 #include <memory>
