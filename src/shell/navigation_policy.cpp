@@ -1,17 +1,17 @@
-// The game page's navigations: every one is allowed; the logout address on one of the maker's
-// hosts logs out (an ad frame's own "/Public/logout" does not), addresses of other apps go to the
-// system, a finished load lifts the launch cover, a lost page process reloads.
+// The game page's navigations: every one is allowed; a navigation of the main frame to the logout
+// address logs out, as does a sub-frame's on the game's hosts (an ad frame's own does not),
+// addresses of other apps go to the system, a finished load lifts the launch cover, a lost page
+// process reloads.
 #include <string>
 
 #include "core/app_settings.h"
 #include "platform/launch/launch_context.h"
 #include "platform/runtime/log.h"
-#include "shell/page_origin.h"
+#include "shell/logout_address.h"
 #include "shell/tarnu_vc.h"
 
 namespace {
 
-constexpr const char* kLogoutAddressFragment = "/Public/logout";
 constexpr const char* kWebSchemePrefix = "http";
 
 }  // namespace
@@ -19,16 +19,28 @@ constexpr const char* kWebSchemePrefix = "http";
 void tarnuVc::decidePolicyForNavigationAction(platform::WebView& /*webView*/, const platform::NavigationAction& action,
                                               std::function<void(platform::NavigationPolicy)> decide) {
     const std::string& url = action.request.url;
-    // Judged by the address itself: the engine does not name the frame that navigates.
     const AppSettings& settings = AppSettings::Get();
-    const bool logoutAddress = url.find(kLogoutAddressFragment) != std::string::npos;
-    if (logoutAddress && shell::isTrustedPageAddress(url, settings.GamePageUrl, settings.CookieDomain)) {
+    // A logout address is never handed to the system, whether or not it logs out.
+    switch (shell::logoutOnNavigation(action, settings.GamePageUrl, settings.CookieDomain)) {
+    case shell::LogoutOnNavigation::LogOut:
         click_Logout();
-    } else {
-        if (logoutAddress) platform::log("navigation: a logout address off the game's hosts is not a logout");
+        break;
+    case shell::LogoutOnNavigation::AwaitMainFrame:
+        awaitedLogouts_.add(url);
+        break;
+    case shell::LogoutOnNavigation::SubFrameOffTheGamesHosts:
+        platform::log("navigation: a frame's logout address off the game's hosts is not a logout");
+        break;
+    case shell::LogoutOnNavigation::NotALogoutAddress:
         if (!url.starts_with(kWebSchemePrefix)) platform::LaunchContext::current().application().openURL(url);
+        break;
     }
     decide(platform::NavigationPolicy::Allow);
+}
+
+void tarnuVc::didReachMainFrameAddress(platform::WebView& /*webView*/, const std::string& url) {
+    // The main frame went to a logout address whose frame the engine did not name at the decision.
+    if (awaitedLogouts_.take(url)) click_Logout();
 }
 
 void tarnuVc::decidePolicyForNavigationResponse(platform::WebView& /*webView*/,

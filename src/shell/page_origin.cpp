@@ -60,10 +60,7 @@ bool isHostUnderDomain(std::string_view host, std::string_view cookieDomain) {
 
 bool isTrustedPageOrigin(const WebOrigin& origin, const std::string& gamePageUrl, const std::string& cookieDomain) {
     const std::optional<WebOrigin> gamePage = parseWebOrigin(gamePageUrl);
-    if (!gamePage) return false;
-    if (origin == *gamePage) return true;
-    return origin.scheme == gamePage->scheme && origin.port == gamePage->port &&
-           isHostUnderDomain(origin.host, cookieDomain);
+    return (gamePage && origin.host == gamePage->host) || isHostUnderDomain(origin.host, cookieDomain);
 }
 
 bool isTrustedPageAddress(std::string_view url, const std::string& gamePageUrl, const std::string& cookieDomain) {

@@ -23,9 +23,9 @@ std::optional<WebOrigin> parseWebOrigin(std::string_view text);
 // boundary: "www.vorn.localhost" is under ".vorn.localhost", "evil-vorn.localhost" is not.
 bool isHostUnderDomain(std::string_view host, std::string_view cookieDomain);
 
-// The game page's own origin (scheme, host and port of `gamePageUrl`), or a host under the cookie
-// domain on the game page's scheme and port. Another port or scheme of a maker's host is foreign:
-// it may be served by anyone who can open a port on that machine.
+// A document that can read the login cookies anyway: on the game page's host or a host under the
+// cookie domain (dot boundary), over http or https, on any port; cookies are bound to neither
+// scheme nor port.
 bool isTrustedPageOrigin(const WebOrigin& origin, const std::string& gamePageUrl, const std::string& cookieDomain);
 // The same for an address or an origin text; false when it has no http(s) origin.
 bool isTrustedPageAddress(std::string_view url, const std::string& gamePageUrl, const std::string& cookieDomain);

@@ -32,6 +32,7 @@
 #include "platform/views/view.h"
 #include "platform/views/view_controller.h"
 #include "platform/web/web_view.h"
+#include "shell/logout_address.h"
 
 class HBRSAHandler;
 class VornCountDownButton;
@@ -84,6 +85,7 @@ public:
     void didFinishNavigation(platform::WebView& webView) override;
     void didFailProvisionalNavigation(platform::WebView& webView, const std::string& error) override;
     void didReceiveServerRedirect(platform::WebView& webView) override;
+    void didReachMainFrameAddress(platform::WebView& webView, const std::string& url) override;
     void webContentProcessDidTerminate(platform::WebView& webView) override;
 
     // ---- shell/page_dialogs.cpp ---------------------------------------------------------------
@@ -308,4 +310,6 @@ private:
     // Observers this controller added to the launch's notification centre; removed with it, since
     // the centre outlives the controller within a launch (a test drops the controller first).
     std::vector<platform::NotificationCenter::ObserverId> observers_;
+    // Logout addresses of navigations whose frame the engine did not name (shell/navigation_policy.cpp).
+    shell::AwaitedLogoutAddresses awaitedLogouts_;
 };

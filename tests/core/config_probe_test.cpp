@@ -1,6 +1,9 @@
 // The network probe against the loopback stand-in over real HTTPS.
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,11 +12,37 @@
 #include "core/config.h"
 #include "maker/stand_in_server.h"
 #include "support/headless_launch.h"
+#include "support/loopback_proxy.h"
 #include "support/stand_in.h"
 
 namespace {
 
 const char* const kProbePath = "/mobcent/app/web/index.php";
+
+// The proxy of a player's machine as curl finds it: https_proxy set, and no host exempted from it
+// (no_proxy, NO_PROXY cleared). All three are put back as they were when the object goes.
+class HttpsProxyEnvironment {
+public:
+    explicit HttpsProxyEnvironment(const std::string& proxyUrl) {
+        setenv("https_proxy", proxyUrl.c_str(), 1);
+        unsetenv("no_proxy");
+        unsetenv("NO_PROXY");
+    }
+    ~HttpsProxyEnvironment() {
+        for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    }
+    HttpsProxyEnvironment(const HttpsProxyEnvironment&) = delete;
+    HttpsProxyEnvironment& operator=(const HttpsProxyEnvironment&) = delete;
+
+private:
+    static std::pair<const char*, std::optional<std::string>> current(const char* name) {
+        const char* value = std::getenv(name);
+        return {name, value ? std::optional<std::string>(value) : std::nullopt};
+    }
+
+    const std::vector<std::pair<const char*, std::optional<std::string>>> saved_ = {
+        current("https_proxy"), current("no_proxy"), current("NO_PROXY")};
+};
 
 TEST(ConfigProbe, AnyAnswerSetsTheNetworkFlag) {
     maker::StandInServer server(vorntest::standInOptions());
@@ -77,6 +106,41 @@ TEST(ConfigProbe, NoAnswerClearsTheNetworkFlag) {
         if (server && c.fault == maker::Fault::None) {
             EXPECT_TRUE(server->requestsTo(kProbePath).empty()) << "a request got past the TLS handshake";
         }
+    }
+}
+
+// Behind a proxy only the probe host's own answer counts: the proxy's reply to CONNECT, whether a
+// refusal or a tunnel that closes at once, is no answer of the probe page.
+TEST(ConfigProbe, ThroughAProxyOnlyTheProbeHostsAnswerSetsTheNetworkFlag) {
+    using Answer = vorntest::LoopbackProxy::ConnectAnswer;
+    struct Case {
+        const char* label;
+        Answer answer;
+        int refuseStatus;
+        bool networkRunning;
+    };
+    const Case cases[] = {
+        {"proxy refuses with 502", Answer::Refuse, 502, false},
+        {"proxy refuses with 403", Answer::Refuse, 403, false},
+        {"proxy opens the tunnel, then closes it", Answer::AcceptThenClose, 502, false},
+        {"tunnel to the probe host", Answer::Tunnel, 502, true},
+    };
+    maker::StandInServer server(vorntest::standInOptions());
+    // No connect-to entries: the probe host is reached through the proxy's tunnel or not at all.
+    vorntest::HeadlessLaunch app;
+    Config& config = Config::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.clearRequests();
+        vorntest::LoopbackProxy proxy(
+            {.connect = c.answer, .tunnelPort = server.httpsPort(), .refuseStatus = c.refuseStatus});
+        const HttpsProxyEnvironment environment(proxy.url());
+
+        config.setIsNetworkRunning(!c.networkRunning);
+        config.updateInterfaceWithReachability(nullptr);
+        EXPECT_EQ(config.isNetworkRunning(), c.networkRunning);
+        EXPECT_EQ(proxy.connectTargets(), std::vector<std::string>{"probe.vorn.localhost:443"});
+        EXPECT_EQ(server.requestsTo(kProbePath).size(), c.networkRunning ? 1u : 0u);
     }
 }
 

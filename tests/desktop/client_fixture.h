@@ -18,6 +18,7 @@
 #include "platform/gtk/web/gtk_web_view.h"
 #include "png_pixels.h"
 #include "shell/tarnu_vc.h"
+#include "support/loopback_proxy.h"
 #include "support/stand_in.h"
 
 namespace desktoptest {
@@ -57,8 +58,30 @@ protected:
         options.http = vorntest::transportOptionsFor(server());
         options.web.cookieDomain = AppSettings::Get().CookieDomain;
         // The profile's page host is reached at the stand-in's free port.
-        options.web.proxy = "http://127.0.0.1:" + std::to_string(server().httpPort());
+        options.web.proxy = proxy ? proxy->url() : "http://127.0.0.1:" + std::to_string(server().httpPort());
+        options.web.testCertificateFile = VORN_TEST_SERVER_CERT;
+        options.web.testCertificateHosts = maker::StandInServer::profileHosts();
         return options;
+    }
+
+    // Before start(): the page reaches the stand-in through a proxy of the test's own, which
+    // also tunnels https (to any port) and records each plain request's head as sent.
+    void throughLoopbackProxy() {
+        proxy = std::make_unique<vorntest::LoopbackProxy>(
+            vorntest::LoopbackProxy::Options{.tunnelPort = server().httpsPort(), .forwardPort = server().httpPort()});
+    }
+    // The heads of the page's plain requests for `path` (its query aside), as the proxy forwarded them.
+    std::vector<std::string> requestHeadsTo(const std::string& path) const {
+        std::vector<std::string> heads;
+        if (!proxy) return heads;
+        for (const std::string& head : proxy->requestHeads()) {
+            const std::size_t target = head.find(' ') + 1;
+            const std::size_t end = head.find_first_of(" ?", target);
+            const std::string address = head.substr(target, end - target);
+            const std::size_t pathStart = address.find('/', address.find("://") + 3);
+            if (pathStart != std::string::npos && address.substr(pathStart) == path) heads.push_back(head);
+        }
+        return heads;
     }
 
     // What an earlier launch left in the stores on disk.
@@ -113,6 +136,8 @@ protected:
             return page.at(static_cast<int>(at.x - frame.x()), static_cast<int>(at.y - frame.y())).near(kPageColour);
         });
     }
+
+    std::unique_ptr<vorntest::LoopbackProxy> proxy;  // see throughLoopbackProxy()
 };
 
 }  // namespace desktoptest

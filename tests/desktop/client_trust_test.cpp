@@ -1,7 +1,7 @@
-// Pages that are not the game's, in the real window: a foreign site that posts while it sends the
-// main frame to the game page, an advertiser's frame that goes to its own logout address, and a
-// page on another port of the maker's hosts. None may log in, log out, pay or read the login; the
-// game page itself still may.
+// Whom the client trusts, in the real window: a foreign site that posts while it sends the main
+// frame to the game page, and an advertiser's frame that goes to its own logout address, may not
+// log in, log out, pay or read the login; the game page may, and so may the maker's pages over
+// https or on another port; the main frame going to a logout address anywhere logs out.
 #include <string>
 
 #include "client_fixture.h"
@@ -78,18 +78,32 @@ TEST_F(ClientTrust, AForeignPagePostingWhileItGoesToTheGamePageGetsNothing) {
     EXPECT_EQ(lastReport("getAuth"), kStoredAuthAnswer);
 }
 
-TEST_F(ClientTrust, APageOnAnotherPortOfTheMakersHostsGetsNothing) {
-    startLoggedIn();
-    for (int round = 0; round < 3; ++round) {
-        runInPage("location.href = 'http://www.vorn.localhost:8081" + std::string(kIntruderPath) + "';");
-        ASSERT_TRUE(
-            waitFor([&] { return server().requestsTo("/hostile/posted").size() > static_cast<std::size_t>(round); }));
-        EXPECT_EQ(server().requestsTo("/hostile/posted").back().body, "4") << "every message was posted";
-        idle(0.5);
-        EXPECT_TRUE(loginUntouched()) << "round " << round;
-        session->webView()->loadRequest({AppSettings::Get().GamePageUrl, {}});
-        ASSERT_TRUE(waitForReports("load", round + 2));
+// The maker's pages read the login cookies anyway, over https as on another port: each hands its
+// login over and reads it back, then logs out.
+TEST_F(ClientTrust, TheMakersPagesOverHttpsAndOnOtherPortsAreTheGamesOwn) {
+    throughLoopbackProxy();
+    start();
+    ASSERT_TRUE(waitForReports("load"));
+    const std::string pages[] = {"https://www.vorn.localhost" + std::string(kGamePagePath),
+                                 "https://api.vorn.localhost:8443" + std::string(kGamePagePath),
+                                 "http://www.vorn.localhost:8081" + std::string(kGamePagePath)};
+    for (std::size_t i = 0; i < std::size(pages); ++i) {
+        SCOPED_TRACE(pages[i]);
+        runInPage("location.href = '" + pages[i] + "';");
+        ASSERT_TRUE(waitForReports("load", i + 2)) << lastRequests();
+        ASSERT_EQ(tarnu().gameWebView->url(), pages[i]);
+
+        runInPage("post('vnLogin', document.getElementById('loginCookie').value)");
+        ASSERT_TRUE(waitFor([&] { return context().userDefaults().string("sns_auth") == "c2FtcGxl"; }));
+        EXPECT_EQ(context().userDefaults().string("cookie"), "1");
+        runInPage("post('ios_getCookie', null)");
+        ASSERT_TRUE(waitForReports("getAuth", i + 1));
+        EXPECT_EQ(lastReport("getAuth"), "c2FtcGxl|2002");
+
+        runInPage("post('vnLogout', null)");
+        ASSERT_TRUE(waitFor([&] { return context().userDefaults().string("cookie") == "0"; }));
     }
+    EXPECT_GE(proxy->connectTargets().size(), 2u) << "the https pages came through the tunnel";
 }
 
 TEST_F(ClientTrust, AnAdFramesLogoutAddressLeavesThePlayerLoggedInButTheGamesOwnLinkLogsOut) {
@@ -104,6 +118,26 @@ TEST_F(ClientTrust, AnAdFramesLogoutAddressLeavesThePlayerLoggedInButTheGamesOwn
     runInPage("document.getElementById('logout').click();");
     ASSERT_TRUE(waitFor([&] { return !context().userDefaults().string("sns_auth"); }));
     EXPECT_EQ(context().userDefaults().string("cookie"), "0");
+}
+
+// Where the main frame itself goes to an address holding the logout address, in its query or on
+// another scheme, the player is logged out, and the address is not handed to the system.
+TEST_F(ClientTrust, TheMainFrameGoingToALogoutAddressAnywhereLogsOut) {
+    startLoggedIn();
+    // The game page stays after the first (no page has that scheme) and is left for the second.
+    const std::string addresses[] = {"mqqapi://Public/logout",
+                                     "http://sso.example/logout?return=http://www.vorn.localhost/Public/logout"};
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        for (const auto& [key, value] : kStoredLogin.items()) context().userDefaults().set(key, value);
+        tarnu().loginMainView->setHidden(true);
+        runInPage("location.href = '" + address + "';");
+        ASSERT_TRUE(waitFor([&] { return !context().userDefaults().string("sns_auth"); }));
+        EXPECT_EQ(context().userDefaults().string("cookie"), "0");
+        EXPECT_TRUE(tarnu().loginMainView->isVisible());
+        EXPECT_TRUE(context().application().openedURLs().empty());
+    }
+    EXPECT_EQ(server().requestsTo("/logout").size(), 1u) << "the page went on to the return address";
 }
 
 }  // namespace

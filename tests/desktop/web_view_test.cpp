@@ -22,9 +22,10 @@ TEST_F(WebViewTest, GamePageRequestCarriesTheLoginCookiesAndTheExactUserAgent) {
     EXPECT_EQ(requests[0].header("User-Agent"), userAgent);
     EXPECT_EQ(view->userAgent(), userAgent);
 
+    // The header's cookies went to the request alone, as on the phone: the page's store is as it was.
     const auto& seen = messages.messages[0].body;
     EXPECT_EQ(seen["ua"], userAgent);
-    EXPECT_EQ(seen["cookie"], cookie);
+    EXPECT_EQ(seen["cookie"], "");
 }
 
 TEST_F(WebViewTest, ALoadWithoutCookiesAndWithoutOwnUserAgentUsesTheEngines) {

@@ -46,9 +46,7 @@ TEST(BridgeSender, OnlyTheGamePagesMainFrameIsHeard) {
         HeadlessWebView::frameFor("https://www.vorn.localhost.evil.example/"),
         HeadlessWebView::frameFor("about:blank"),
         {true, "", "null"},
-        // The maker's hosts on another port or scheme than the game page's.
-        HeadlessWebView::frameFor("https://bbs.vorn.localhost:8443/x"),
-        HeadlessWebView::frameFor("http://www.vorn.localhost:8080/server/tarnu-1.html"),
+        HeadlessWebView::frameFor("ftp://www.vorn.localhost/x"),
     };
     for (const platform::FrameInfo& frame : strangers) {
         ShellStage stage(kStoredLoginToEscape, "2");
@@ -62,11 +60,16 @@ TEST(BridgeSender, OnlyTheGamePagesMainFrameIsHeard) {
         EXPECT_TRUE(stage.tarnu().loginMainView->hidden()) << frame.origin;
     }
 
-    // Another page of the cookie domain, on the game page's scheme and port, is the game's own.
-    ShellStage stage(kStoredLoginToEscape);
-    stage.page().postMessage("ios_getCookie", nullptr, HeadlessWebView::frameFor("http://bbs.vorn.localhost/x"));
-    stage.drain();
-    EXPECT_EQ(stage.page().evaluatedScripts().back(), "getAuth('a%2Bb%2Fc|1+2/3')");
+    // Any page of the cookie domain, over http or https and on any port, is the game's own: it reads
+    // the login cookies anyway.
+    for (const char* url :
+         {"http://bbs.vorn.localhost/x", "https://www.vorn.localhost/server/tarnu-1.html",
+          "https://bbs.vorn.localhost:8443/x", "http://www.vorn.localhost:8080/server/tarnu-1.html"}) {
+        ShellStage stage(kStoredLoginToEscape);
+        stage.page().postMessage("ios_getCookie", nullptr, HeadlessWebView::frameFor(url));
+        stage.drain();
+        EXPECT_EQ(stage.page().evaluatedScripts().back(), "getAuth('a%2Bb%2Fc|1+2/3')") << url;
+    }
 }
 
 // The page changes while its messages wait to be handled: whatever posted them is gone, and the

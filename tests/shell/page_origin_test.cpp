@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(IsGamePageFrame, MainFrameOfTheGamePageOrUnderTheCookieDomain) {
+TEST(IsGamePageFrame, MainFrameOnAHostThatCanReadTheLoginCookies) {
     const std::string gamePage = "http://www.vorn.localhost/server/tarnu-1.html";
     const std::string domain = ".vorn.localhost";
     struct Case {
@@ -21,17 +21,25 @@ TEST(IsGamePageFrame, MainFrameOfTheGamePageOrUnderTheCookieDomain) {
         {"HTTP://WWW.Vorn.Localhost", true, true},
         {"http://api.vorn.localhost", true, true},
         {"http://vorn.localhost", true, true},
-        // A maker's host on another scheme or port is not the game page's.
-        {"https://api.vorn.localhost:8443", true, false},
-        {"https://www.vorn.localhost", true, false},
-        {"http://www.vorn.localhost:8080", true, false},
-        {"http://evil.example\\@www.vorn.localhost", true, false},
+        // The login cookies are bound to neither scheme nor port: the maker's pages over https (the
+        // game page after a redirect) and on other ports read them anyway.
+        {"https://www.vorn.localhost", true, true},
+        {"https://api.vorn.localhost:8443", true, true},
+        {"http://www.vorn.localhost:8080", true, true},
+        {"https://a.b.vorn.localhost:443", true, true},
+        // Only the main frame speaks for the page.
         {"http://www.vorn.localhost", false, false},
+        {"https://www.vorn.localhost", false, false},
+        // Foreign hosts, however they are dressed up.
+        {"http://evil.example\\@www.vorn.localhost", true, false},
         {"http://evil-vorn.localhost", true, false},
-        {"http://vorn.localhost.evil.example", true, false},
+        {"https://vorn.localhost.evil.example", true, false},
         {"http://www.vorn.localhostx", true, false},
         {"http://evil.example", true, false},
         {"http://www.vorn.localhost@evil.example", true, false},
+        // Other schemes and origins without a host.
+        {"ws://www.vorn.localhost", true, false},
+        {"ftp://www.vorn.localhost", true, false},
         {"file://", true, false},
         {"about:blank", true, false},
         {"null", true, false},
@@ -44,12 +52,12 @@ TEST(IsGamePageFrame, MainFrameOfTheGamePageOrUnderTheCookieDomain) {
     }
 }
 
-TEST(IsGamePageFrame, GamePageOriginNeedsSchemeHostAndPortAndTheCookieDomainItsSchemeAndPort) {
+TEST(IsGamePageFrame, TheGamePagesOwnHostCountsOutsideTheCookieDomainToo) {
     const std::string gamePage = "http://play.example:8080/server/tarnu-1.html";
     const std::pair<std::string, bool> cases[] = {
-        {"http://play.example:8080", true},       {"http://play.example", false},
-        {"http://play.example:8081", false},      {"https://play.example:8080", false},
-        {"http://www.vorn.localhost:8080", true}, {"http://www.vorn.localhost", false},
+        {"http://play.example:8080", true},       {"http://play.example", true},
+        {"https://play.example:8443", true},      {"http://www.play.example:8080", false},
+        {"http://play.example.evil:8080", false}, {"https://www.vorn.localhost", true},
     };
     for (const auto& [origin, accepted] : cases)
         EXPECT_EQ(shell::isGamePageFrame({true, origin, origin}, gamePage, ".vorn.localhost"), accepted) << origin;

@@ -99,16 +99,16 @@ HeadlessWebView::Navigation& HeadlessWebView::requireCurrent(const char* what) {
     return *navigation;
 }
 
-void HeadlessWebView::navigate(const UrlRequest& request, const FrameInfo& targetFrame) {
-    startNavigation(request, targetFrame);
+void HeadlessWebView::navigate(const UrlRequest& request, const FrameInfo& targetFrame, bool frameNamed) {
+    startNavigation(request, targetFrame, Navigation::Kind::Load, frameNamed);
 }
 
 std::uint64_t HeadlessWebView::startNavigation(const UrlRequest& request, const FrameInfo& targetFrame,
-                                               Navigation::Kind kind) {
+                                               Navigation::Kind kind, bool frameNamed) {
     std::uint64_t id = nextNavigationId_++;
     Navigation navigation;
     navigation.id = id;
-    navigation.action = NavigationAction{request, targetFrame};
+    navigation.action = NavigationAction{request, targetFrame, frameNamed};
     navigation.kind = kind;
     navigations_.push_back(std::move(navigation));
     post([id](HeadlessWebView& view) { view.askActionPolicy(id); });
@@ -145,6 +145,7 @@ void HeadlessWebView::actionDecided(std::uint64_t id, NavigationPolicy policy) {
         if (old && (old->phase == Phase::Provisional || old->phase == Phase::DecidingResponse ||
                     old->phase == Phase::Committed)) {
             old->phase = Phase::Failed;
+            navigationReached(old->action.request.url);
             navigationFailed("cancelled");
         }
     }
@@ -159,6 +160,7 @@ void HeadlessWebView::redirectNavigation(const std::string& url) {
         Navigation* current = view.findNavigation(id);
         if (!current || current->phase != Phase::Provisional) return;
         current->action.request.url = url;
+        view.navigationReached(url);
         view.navigationRedirected();
     });
 }
@@ -175,6 +177,7 @@ void HeadlessWebView::askResponsePolicy(std::uint64_t id, long status) {
     Navigation* navigation = findNavigation(id);
     if (!navigation || navigation->phase != Phase::DecidingResponse) return;
     NavigationResponse response{navigation->action.request.url, status, true};
+    navigationReached(response.url);
     decideNavigationResponse(response, [alive = std::weak_ptr<int>(alive_), self = this, id](NavigationPolicy policy) {
         if (alive.expired()) return;
         self->post([id, policy](HeadlessWebView& view) { view.responseDecided(id, policy); });
@@ -227,7 +230,8 @@ void HeadlessWebView::failNavigation(const std::string& error) {
         if (!inProgress) return;
         current->phase = Phase::Failed;
         if (view.current_ == id) view.current_.reset();
-        view.navigationFailed(error);  // told only while provisional
+        view.navigationReached(current->action.request.url);
+        view.navigationFailed(error);  // both told only while provisional
     });
 }
 

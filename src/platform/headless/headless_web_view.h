@@ -79,7 +79,9 @@ public:
     const Navigation* currentNavigation() const;
 
     // A navigation the page starts (a link, a script, a frame); it asks the action policy first.
-    void navigate(const UrlRequest& request, const FrameInfo& targetFrame);
+    // `frameNamed` false: the action policy is not told which frame navigates, as on the desktop
+    // engine (the main frame's navigation still tells the addresses it reaches).
+    void navigate(const UrlRequest& request, const FrameInfo& targetFrame, bool frameNamed = true);
     // The current navigation's server sends it elsewhere: didReceiveServerRedirect in a task.
     void redirectNavigation(const std::string& url);
     // The current navigation's response arrives: response policy, then commit. The status goes to
@@ -127,7 +129,7 @@ private:
     Navigation* findNavigation(std::uint64_t id);
     Navigation& requireCurrent(const char* what);
     std::uint64_t startNavigation(const UrlRequest& request, const FrameInfo& targetFrame,
-                                  Navigation::Kind kind = Navigation::Kind::Load);
+                                  Navigation::Kind kind = Navigation::Kind::Load, bool frameNamed = true);
     void askActionPolicy(std::uint64_t id);
     void actionDecided(std::uint64_t id, NavigationPolicy policy);
     void askResponsePolicy(std::uint64_t id, long status);

@@ -148,6 +148,10 @@ bool CurlTransfer::configure(const HttpTransportOptions& options) {
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     set(CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(this));
+    // Behind a proxy (curl takes one from the environment) an https:// request first asks it for a
+    // tunnel. The proxy's reply to that CONNECT is not the server's answer: kept from the header
+    // callback, its status line cannot pass for the server's, nor its headers for the answer's.
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     return ok;
 }
 

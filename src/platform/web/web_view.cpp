@@ -59,6 +59,11 @@ void WebView::navigationStarted() {
     if (navigationDelegate_) navigationDelegate_->didStartProvisionalNavigation(*this);
 }
 
+void WebView::navigationReached(const std::string& url) {
+    if (load_ != MainFrameLoad::Provisional) return;
+    if (navigationDelegate_) navigationDelegate_->didReachMainFrameAddress(*this, url);
+}
+
 void WebView::navigationRedirected() {
     if (load_ != MainFrameLoad::Provisional) return;
     if (navigationDelegate_) navigationDelegate_->didReceiveServerRedirect(*this);

@@ -40,6 +40,10 @@ struct ScriptMessage {
 struct NavigationAction {
     UrlRequest request;
     FrameInfo targetFrame;
+    // False where the engine does not say which frame navigates (the desktop engine): targetFrame
+    // is then only a guess. A navigation of the main frame shows itself later, when it reaches an
+    // address (NavigationDelegate::didReachMainFrameAddress).
+    bool targetFrameKnown = true;
 };
 
 struct NavigationResponse {
@@ -82,6 +86,10 @@ public:
     virtual void didFinishNavigation(WebView&) {}
     virtual void didFailProvisionalNavigation(WebView&, const std::string& /*error*/) {}
     virtual void didReceiveServerRedirect(WebView&) {}
+    // The main frame's provisional navigation is at `url`: a server redirect took it there, its
+    // response came from there, or it failed there. Told just before the redirect, the response
+    // policy question or the failure; sub-frames never tell it.
+    virtual void didReachMainFrameAddress(WebView&, const std::string& /*url*/) {}
     virtual void webContentProcessDidTerminate(WebView&) {}
 };
 
@@ -120,7 +128,8 @@ struct WebViewConfiguration {
 //   second call is ignored, a dropped one answers Cancel or the dialog's default answer, and both
 //   are noted in contractViolations();
 // - a main-frame navigation is told start -> (redirects) -> commit -> finish; a failure is told
-//   only while it is provisional, and a failed navigation never finishes.
+//   only while it is provisional, and a failed navigation never finishes; the addresses it reaches
+//   on the way are told only while it is provisional.
 class WebView : public View {
 public:
     // `userAgent`: what the backend announces (see userAgent()).
@@ -178,6 +187,9 @@ protected:
     void decideNavigationAction(const NavigationAction& action, std::function<void(NavigationPolicy)> answer);
     void decideNavigationResponse(const NavigationResponse& response, std::function<void(NavigationPolicy)> answer);
     void navigationStarted();
+    // The main frame's navigation reached `url` (before the redirect, response or failure it goes
+    // with); told only while the navigation is provisional.
+    void navigationReached(const std::string& url);
     void navigationRedirected();
     void navigationCommitted();
     void navigationFinished();

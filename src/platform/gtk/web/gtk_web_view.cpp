@@ -91,6 +91,19 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
         webkit_network_session_set_proxy_settings(e.session, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
         webkit_network_proxy_settings_free(proxy);
     }
+    if (!e.options.testCertificateFile.empty()) {
+        GError* error = nullptr;
+        if (GTlsCertificate* certificate =
+                g_tls_certificate_new_from_file(e.options.testCertificateFile.c_str(), &error)) {
+            for (const std::string& host : e.options.testCertificateHosts)
+                webkit_network_session_allow_tls_certificate_for_host(e.session, certificate, host.c_str());
+            g_object_unref(certificate);
+        }
+        if (error) {
+            log("the test certificate could not be read");
+            g_error_free(error);
+        }
+    }
     e.contentManager = webkit_user_content_manager_new();
     std::filesystem::path dir =
         e.options.extensionDir.empty() ? webExtensionDirBesideProgram() : e.options.extensionDir;
@@ -129,19 +142,38 @@ void GtkWebView::doLoadRequest(const UrlRequest& request) {
         if (!cookieHeader.empty()) cookieHeader += "; ";
         cookieHeader += value;
     }
-    engine_->startLoad(request.url, others,
-                       cookiesForRequest(cookieHeader, request.url, engine_->options.cookieDomain));
+    Engine& e = *engine_;
+    e.cookieLoadUrl = request.url;
+    e.cookieLoadCookies = cookiesForRequest(cookieHeader, request.url, e.options.cookieDomain);
+    e.whenStoreIsBack([&e, url = request.url, others, cookies = e.cookieLoadCookies]() mutable {
+        e.goWithCookies(url, std::move(cookies), [&e, url, others] { e.loadNow(url, others); });
+    });
 }
 
-void GtkWebView::Engine::startLoad(const std::string& url, const HeaderList& headers, std::vector<HttpCookie> cookies) {
-    if (pendingLoad) pendingLoad->drop();  // a newer load replaces one still waiting
-    pendingLoad.reset();
-    if (cookies.empty()) {
-        loadNow(url, headers);
+void GtkWebView::Engine::whenStoreIsBack(std::function<void()> go) {
+    if (!pendingLoad) {
+        go();
         return;
     }
-    pendingLoad = std::make_shared<PageLoadCookies>(*this, url, headers, std::move(cookies));
+    // A newer load replaces one still waiting; either way the store is put back first. The
+    // sequence runs `go` only while this engine lives.
+    std::shared_ptr<PageLoadCookies> previous = pendingLoad;
+    previous->supersede(std::move(go));
+}
+
+void GtkWebView::Engine::goWithCookies(const std::string& url, std::vector<HttpCookie> cookies,
+                                       std::function<void()> go) {
+    pendingLoad.reset();
+    if (cookies.empty()) {
+        go();
+        return;
+    }
+    pendingLoad = std::make_shared<PageLoadCookies>(*this, url, std::move(cookies), std::move(go));
     pendingLoad->start(scripts);
+}
+
+void GtkWebView::Engine::loadRequestWentOut() {
+    if (pendingLoad) pendingLoad->requestWentOut();
 }
 
 void GtkWebView::Engine::loadNow(const std::string& url, const HeaderList& headers) {
@@ -195,9 +227,21 @@ void GtkWebView::doEvaluateJavaScript(const std::string& script) {
         handed);
 }
 
-void GtkWebView::doReload() { webkit_web_view_reload(engine_->view); }
+void GtkWebView::doReload() {
+    Engine& e = *engine_;
+    // The page a load's Cookie header went with is reloaded with that header again, as the
+    // phone's engine resends the request it keeps for the page.
+    const std::string shown = doUrl();
+    std::vector<HttpCookie> cookies = shown == e.cookieLoadUrl ? e.cookieLoadCookies : std::vector<HttpCookie>{};
+    e.whenStoreIsBack([&e, shown, cookies = std::move(cookies)]() mutable {
+        e.goWithCookies(shown, std::move(cookies), [&e] { webkit_web_view_reload(e.view); });
+    });
+}
 
-void GtkWebView::doGoBack() { webkit_web_view_go_back(engine_->view); }
+void GtkWebView::doGoBack() {
+    Engine& e = *engine_;
+    e.whenStoreIsBack([&e] { webkit_web_view_go_back(e.view); });
+}
 
 std::string GtkWebView::doUrl() const {
     const gchar* uri = webkit_web_view_get_uri(engine_->view);

@@ -3,10 +3,10 @@
 // own process pool) and an ephemeral network session.
 //
 // Where the engine differs from the phone's:
-// - A "Cookie" header on a page load never reaches the server, so its cookies go into the
-//   session's cookie store for the cookie domain, path "/", before the load starts
-//   (request_cookies.h), in the header's order (page_load_cookies.h); later requests to hosts
-//   under that domain carry them as well.
+// - A "Cookie" header on a page load never reaches the server, so its cookies stand in the
+//   session's cookie store for the cookie domain, path "/", while the load's request goes out
+//   (request_cookies.h), in the header's order; then the store holds again what it held before
+//   (page_load_cookies.h). A reload of that page sends them again.
 // - The engine refuses a user agent with ';' or ':' outside parentheses, so the exact text is
 //   given to the page by a document-start script (navigator.userAgent) and to the servers by the
 //   web-process extension (extension/), which sets "User-Agent" on every request.
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/web/web_view.h"
 
@@ -31,6 +32,10 @@ struct DesktopWebOptions {
     // Tests: an HTTP proxy ("http://127.0.0.1:port") that every request of the page goes through,
     // so that the profile's fixed hosts reach a stand-in on a free port. Empty: none.
     std::string proxy;
+    // Tests: a server certificate (PEM file) the engine takes from these hosts, the stand-in's,
+    // which an authority the engine does not know signed. Every other certificate is checked.
+    std::string testCertificateFile;
+    std::vector<std::string> testCertificateHosts;
 };
 
 class GtkWebView : public WebView {

@@ -1,6 +1,7 @@
 #pragma once
 // The WebKit side of GtkWebView, shared by its source files (construction and loading, navigation
 // signals, page dialogs, script messages). Only this backend sees it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +26,14 @@ struct GtkWebView::Engine : PageLoadTarget {
     Engine& operator=(const Engine&) = delete;
 
     // gtk_web_view.cpp
-    void startLoad(const std::string& url, const HeaderList& headers, std::vector<HttpCookie> cookies);
-    void loadNow(const std::string& url, const HeaderList& headers) override;
+    // Runs `go`, a load of the main frame, once the load before it has put the store back
+    // (page_load_cookies.h).
+    void whenStoreIsBack(std::function<void()> go);
+    // `go` with `cookies` standing in the store for its request.
+    void goWithCookies(const std::string& url, std::vector<HttpCookie> cookies, std::function<void()> go);
+    void loadNow(const std::string& url, const HeaderList& headers);
+    // The request of the load whose cookies stand in the store has gone out (see pendingLoad).
+    void loadRequestWentOut();
     WebKitCookieManager* cookieManager() override { return webkit_network_session_get_cookie_manager(session); }
     GCancellable* loadCancellable() override { return cancellable; }
     // The main frame as the sender of a message or dialog: the document it last committed.
@@ -56,8 +63,12 @@ struct GtkWebView::Engine : PageLoadTarget {
     WebKitUserContentManager* contentManager = nullptr;
     WebKitWebView* view = nullptr;
     GCancellable* cancellable = nullptr;
-    ScriptsInFlight scripts;                       // handed to the page, not finished yet
-    std::shared_ptr<PageLoadCookies> pendingLoad;  // a load waiting for its cookies to be stored
+    ScriptsInFlight scripts;  // handed to the page, not finished yet
+    // The last load with a Cookie header, until its cookies have left the store again.
+    std::shared_ptr<PageLoadCookies> pendingLoad;
+    // The last load's address and its Cookie header's cookies: a reload of that page sends them again.
+    std::string cookieLoadUrl;
+    std::vector<HttpCookie> cookieLoadCookies;
     // What a callback of the engine holds: the engine while it lives, null after.
     std::shared_ptr<Engine*> self = std::make_shared<Engine*>(this);
     std::shared_ptr<OpenScriptDialog> openDialog;  // the page's dialog waiting for its answer

@@ -9,13 +9,13 @@ using Engine = GtkWebView::Engine;
 
 namespace {
 
-// The engine's answer to a policy question; called once (WebView sees to it).
+// The engine's answer to a policy question; called once (WebView sees to it). The decision is
+// held as long as the answer is, also when it goes unanswered with the view.
 std::function<void(NavigationPolicy)> answerFor(WebKitPolicyDecision* decision) {
-    g_object_ref(decision);
-    return [decision](NavigationPolicy policy) {
-        if (policy == NavigationPolicy::Allow) webkit_policy_decision_use(decision);
-        else webkit_policy_decision_ignore(decision);
-        g_object_unref(decision);
+    std::shared_ptr<WebKitPolicyDecision> held(WEBKIT_POLICY_DECISION(g_object_ref(decision)), g_object_unref);
+    return [held](NavigationPolicy policy) {
+        if (policy == NavigationPolicy::Allow) webkit_policy_decision_use(held.get());
+        else webkit_policy_decision_ignore(held.get());
     };
 }
 
@@ -43,18 +43,33 @@ gboolean Engine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, 
         navigation.url = uri ? uri : "";
         navigation.status = static_cast<long>(webkit_uri_response_get_status_code(uriResponse));
         navigation.forMainFrame = webkit_response_policy_decision_is_main_frame_main_resource(response);
-        engine->owner.decideNavigationResponse(navigation, answerFor(decision));
+        auto ask = [self = engine->self, navigation, answer = answerFor(decision)] {
+            Engine* engine = *self;
+            if (!engine) return;
+            if (navigation.forMainFrame) engine->owner.navigationReached(navigation.url);
+            engine->owner.decideNavigationResponse(navigation, answer);
+        };
+        // The response of a load whose cookies stand in the store: its request has gone out. The
+        // page is held until the store is back, so that its first script reads its own cookies.
+        if (navigation.forMainFrame && engine->pendingLoad && engine->pendingLoad->awaitsItsResponse())
+            engine->pendingLoad->requestWentOut(std::move(ask));
+        else ask();
         return TRUE;
     }
-    // Navigation and new-window actions. The engine names no frame: a navigation is taken as the
-    // main frame's, a new window as having no frame of this view.
+    // Navigation and new-window actions. The engine names no frame: a navigation is marked as of
+    // an unknown frame (guessed the main frame's), a new window as having no frame of this view. A
+    // main-frame navigation shows itself by the addresses it reaches (navigationReached).
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     NavigationAction navigation;
     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     navigation.request.url = uri ? uri : "";
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) navigation.targetFrame.mainFrame = false;
-    else navigation.targetFrame = engine->mainFrame();
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        navigation.targetFrame.mainFrame = false;
+    } else {
+        navigation.targetFrame = engine->mainFrame();
+        navigation.targetFrameKnown = false;
+    }
     engine->owner.decideNavigationAction(navigation, answerFor(decision));
     return TRUE;
 }
@@ -63,17 +78,23 @@ void Engine::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer 
     auto* engine = static_cast<Engine*>(data);
     switch (event) {
     case WEBKIT_LOAD_STARTED:
+        if (engine->pendingLoad) engine->pendingLoad->mainFrameLoadStarted();
         engine->committed = false;
         engine->owner.navigationStarted();
         break;
-    case WEBKIT_LOAD_REDIRECTED:
+    case WEBKIT_LOAD_REDIRECTED: {
+        // The view's address is the redirect's target by now.
+        const gchar* uri = webkit_web_view_get_uri(view);
+        engine->owner.navigationReached(uri ? uri : "");
         engine->owner.navigationRedirected();
         break;
+    }
     case WEBKIT_LOAD_COMMITTED: {
         engine->committed = true;
         const gchar* uri = webkit_web_view_get_uri(view);
         engine->documentUrl = uri ? uri : "";
         engine->documentToken.clear();  // messages still on their way are the old document's
+        engine->loadRequestWentOut();   // when no response was asked about
         engine->owner.navigationCommitted();
         break;
     }
@@ -83,13 +104,18 @@ void Engine::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer 
     }
 }
 
-gboolean Engine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
-    static_cast<Engine*>(data)->owner.navigationFailed(error->message);
+gboolean Engine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error, gpointer data) {
+    auto* engine = static_cast<Engine*>(data);
+    engine->loadRequestWentOut();
+    engine->owner.navigationReached(failingUri ? failingUri : "");
+    engine->owner.navigationFailed(error->message);
     return TRUE;  // no error page: the phone's web view shows none either
 }
 
 void Engine::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-    static_cast<Engine*>(data)->owner.contentProcessTerminated();
+    auto* engine = static_cast<Engine*>(data);
+    engine->loadRequestWentOut();
+    engine->owner.contentProcessTerminated();
 }
 
 void Engine::connectNavigationSignals() {

@@ -1,6 +1,7 @@
 #include "platform/gtk/web/page_load_cookies.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/runtime/log.h"
 
@@ -24,15 +25,25 @@ bool reportError(GError* error, const char* what) {
     return true;
 }
 
+// One cookie of the store replaces another of the same name, domain and path.
+bool sameSlot(SoupCookie* a, SoupCookie* b) {
+    return g_strcmp0(soup_cookie_get_name(a), soup_cookie_get_name(b)) == 0 &&
+           g_strcmp0(soup_cookie_get_domain(a), soup_cookie_get_domain(b)) == 0 &&
+           g_strcmp0(soup_cookie_get_path(a), soup_cookie_get_path(b)) == 0;
+}
+
 }  // namespace
 
-PageLoadCookies::PageLoadCookies(PageLoadTarget& target, std::string url, HeaderList headers,
-                                 std::vector<HttpCookie> cookies)
-    : target_(&target), url_(std::move(url)), headers_(std::move(headers)), cookies_(std::move(cookies)) {}
+PageLoadCookies::PageLoadCookies(PageLoadTarget& target, std::string url, std::vector<HttpCookie> cookies,
+                                 std::function<void()> go)
+    : target_(&target), url_(std::move(url)), cookies_(std::move(cookies)), go_(std::move(go)) {}
 
 PageLoadCookies::~PageLoadCookies() {
     if (scriptWait_) g_source_remove(scriptWait_);
+    for (SoupCookie* cookie : keptAside_) soup_cookie_free(cookie);
 }
+
+// ---- waiting for the page's scripts ------------------------------------------------------------
 
 void PageLoadCookies::start(const ScriptsInFlight& scripts) {
     afterScript_ = scripts.lastStarted();
@@ -48,7 +59,7 @@ void PageLoadCookies::start(const ScriptsInFlight& scripts) {
             if (Self self = static_cast<std::weak_ptr<PageLoadCookies>*>(data)->lock()) {
                 const bool waiting = self->scriptWait_ != 0;
                 self->scriptWait_ = 0;
-                if (self->target_ && waiting) {
+                if (self->target_ && waiting && self->phase_ == Phase::WaitingForScripts) {
                     log("the page's scripts did not finish before its load; the load goes ahead");
                     self->removeSameNamedCookies();
                 }
@@ -59,13 +70,52 @@ void PageLoadCookies::start(const ScriptsInFlight& scripts) {
 }
 
 void PageLoadCookies::scriptFinished(const ScriptsInFlight& scripts) {
-    if (!target_ || !scriptWait_ || scripts.anyUpTo(afterScript_)) return;
+    if (!target_ || phase_ != Phase::WaitingForScripts || !scriptWait_ || scripts.anyUpTo(afterScript_)) return;
     g_source_remove(scriptWait_);
     scriptWait_ = 0;
     removeSameNamedCookies();
 }
 
+// ---- the engine's side -------------------------------------------------------------------------
+
+void PageLoadCookies::mainFrameLoadStarted() {
+    if (phase_ == Phase::Loaded) loadStarted_ = true;
+}
+
+bool PageLoadCookies::awaitsItsResponse() const { return target_ && phase_ == Phase::Loaded && loadStarted_; }
+
+void PageLoadCookies::requestWentOut(std::function<void()> then) {
+    if (!awaitsItsResponse()) return;
+    if (then) afterRestore_.push_back(std::move(then));
+    restore();
+}
+
+void PageLoadCookies::supersede(std::function<void()> then) {
+    next_ = std::move(then);
+    switch (phase_) {
+    case Phase::WaitingForScripts:
+        // Nothing of the store was touched yet.
+        if (scriptWait_) g_source_remove(scriptWait_);
+        scriptWait_ = 0;
+        finish();
+        break;
+    case Phase::Swapping:
+        superseded_ = true;  // the step under way puts the store back
+        break;
+    case Phase::Loaded:
+        restore();
+        break;
+    case Phase::Restoring:
+        break;  // next_ runs once the store is back
+    case Phase::Done:
+        finish();
+        break;
+    }
+}
+
 void PageLoadCookies::drop() { target_ = nullptr; }
+
+// ---- the store ---------------------------------------------------------------------------------
 
 void PageLoadCookies::readStoredCookies(StoredCookiesStep then) {
     if (!target_) return;
@@ -86,35 +136,83 @@ void PageLoadCookies::readStoredCookies(StoredCookiesStep then) {
         new Read{shared_from_this(), then});
 }
 
+void PageLoadCookies::deleteCookies(const std::vector<SoupCookie*>& cookies, void (PageLoadCookies::*next)()) {
+    deletionsLeft_ = cookies.size();
+    if (cookies.empty()) {
+        (this->*next)();
+        return;
+    }
+    struct Deletion {
+        Self self;
+        void (PageLoadCookies::*next)();
+    };
+    for (SoupCookie* cookie : cookies)
+        webkit_cookie_manager_delete_cookie(
+            target_->cookieManager(), cookie, target_->loadCancellable(),
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Deletion> deletion(static_cast<Deletion*>(data));
+                GError* error = nullptr;
+                webkit_cookie_manager_delete_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
+                reportError(error, "a cookie of the page load could not be removed");
+                PageLoadCookies& self = *deletion->self;
+                if (--self.deletionsLeft_ == 0 && self.target_) (self.*(deletion->next))();
+            },
+            new Deletion{shared_from_this(), next});
+}
+
 bool PageLoadCookies::isOurs(const std::string& name) const {
     return std::any_of(cookies_.begin(), cookies_.end(), [&](const HttpCookie& ours) { return ours.name == name; });
 }
 
-void PageLoadCookies::removeSameNamedCookies() { readStoredCookies(&PageLoadCookies::removeFrom); }
+bool PageLoadCookies::isOneWeStored(SoupCookie* cookie) const {
+    if (!storedAny_) return false;
+    return std::any_of(cookies_.begin(), cookies_.end(), [&](const HttpCookie& ours) {
+        return ours.name == soup_cookie_get_name(cookie) && ours.value == soup_cookie_get_value(cookie) &&
+               ours.domain == soup_cookie_get_domain(cookie) && ours.path == soup_cookie_get_path(cookie);
+    });
+}
+
+void PageLoadCookies::keepAside(SoupCookie* cookie) {
+    SoupCookie* copy = soup_cookie_copy(cookie);
+    // A later write of the page's to the same slot is the one that counts.
+    auto slot =
+        std::find_if(keptAside_.begin(), keptAside_.end(), [&](SoupCookie* kept) { return sameSlot(kept, copy); });
+    if (slot == keptAside_.end()) {
+        keptAside_.push_back(copy);
+        return;
+    }
+    soup_cookie_free(*slot);
+    *slot = copy;
+}
+
+// ---- the header's cookies in, then the load ----------------------------------------------------
+
+void PageLoadCookies::removeSameNamedCookies() {
+    phase_ = Phase::Swapping;
+    readStoredCookies(&PageLoadCookies::removeFrom);
+}
 
 void PageLoadCookies::removeFrom(GList* stored, bool /*unread*/) {
+    if (superseded_) {
+        restore();
+        return;
+    }
     std::vector<SoupCookie*> sameNamed;
     for (GList* item = stored; item; item = item->next) {
         auto* cookie = static_cast<SoupCookie*>(item->data);
-        if (isOurs(soup_cookie_get_name(cookie))) sameNamed.push_back(cookie);
+        if (!isOurs(soup_cookie_get_name(cookie))) continue;
+        if (!isOneWeStored(cookie)) keepAside(cookie);
+        sameNamed.push_back(cookie);
     }
-    deletionsLeft_ = sameNamed.size();
-    if (sameNamed.empty()) storeNext();
-    for (SoupCookie* cookie : sameNamed)
-        webkit_cookie_manager_delete_cookie(
-            target_->cookieManager(), cookie, target_->loadCancellable(),
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                Self self = take(data);
-                GError* error = nullptr;
-                webkit_cookie_manager_delete_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-                reportError(error, "an older cookie of the page load could not be removed");
-                if (--self->deletionsLeft_ == 0) self->storeNext();
-            },
-            hold(shared_from_this()));
+    deleteCookies(sameNamed, &PageLoadCookies::storeNext);
 }
 
 void PageLoadCookies::storeNext() {
     if (!target_) return;
+    if (superseded_) {
+        restore();
+        return;
+    }
     if (nextCookie_ == cookies_.size()) {
         verifyOrder();
         return;
@@ -122,6 +220,7 @@ void PageLoadCookies::storeNext() {
     const HttpCookie& cookie = cookies_[nextCookie_++];
     SoupCookie* soupCookie =
         soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
+    storedAny_ = true;
     webkit_cookie_manager_add_cookie(
         target_->cookieManager(), soupCookie, target_->loadCancellable(),
         [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -138,6 +237,10 @@ void PageLoadCookies::storeNext() {
 void PageLoadCookies::verifyOrder() { readStoredCookies(&PageLoadCookies::loadIfInOrder); }
 
 void PageLoadCookies::loadIfInOrder(GList* stored, bool unread) {
+    if (superseded_) {
+        restore();
+        return;
+    }
     if (!unread && !sentInOrder(stored) && rounds_ < kMaxRounds) {
         // A write of the page's came in between: the same cookies once more.
         ++rounds_;
@@ -145,9 +248,8 @@ void PageLoadCookies::loadIfInOrder(GList* stored, bool unread) {
         removeSameNamedCookies();
         return;
     }
-    PageLoadTarget* target = target_;
-    target_ = nullptr;
-    target->loadNow(url_, headers_);
+    phase_ = Phase::Loaded;
+    go_();
 }
 
 bool PageLoadCookies::sentInOrder(GList* stored) const {
@@ -162,6 +264,60 @@ bool PageLoadCookies::sentInOrder(GList* stored) const {
         ++next;
     }
     return next == cookies_.size();
+}
+
+// ---- the store as it was -----------------------------------------------------------------------
+
+void PageLoadCookies::restore() {
+    phase_ = Phase::Restoring;
+    readStoredCookies(&PageLoadCookies::removeOursFrom);
+}
+
+void PageLoadCookies::removeOursFrom(GList* stored, bool /*unread*/) {
+    std::vector<SoupCookie*> ours;
+    for (GList* item = stored; item; item = item->next) {
+        auto* cookie = static_cast<SoupCookie*>(item->data);
+        if (isOneWeStored(cookie)) {
+            ours.push_back(cookie);
+        } else if (isOurs(soup_cookie_get_name(cookie))) {
+            // Set since ours came (by the server's answer, or the new page): newer than the one
+            // kept aside for its slot.
+            std::erase_if(keptAside_, [&](SoupCookie* kept) {
+                if (!sameSlot(kept, cookie)) return false;
+                soup_cookie_free(kept);
+                return true;
+            });
+        }
+    }
+    deleteCookies(ours, &PageLoadCookies::putBackNext);
+}
+
+void PageLoadCookies::putBackNext() {
+    if (!target_) return;
+    if (nextPutBack_ == keptAside_.size()) {
+        finish();
+        return;
+    }
+    webkit_cookie_manager_add_cookie(
+        target_->cookieManager(), keptAside_[nextPutBack_++], target_->loadCancellable(),
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            Self self = take(data);
+            GError* error = nullptr;
+            webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
+            reportError(error, "a cookie of the page could not be put back");
+            self->putBackNext();
+        },
+        hold(shared_from_this()));
+}
+
+void PageLoadCookies::finish() {
+    if (!target_) return;
+    phase_ = Phase::Done;
+    Self self = shared_from_this();  // the newer load replaces this sequence in its view
+    std::vector<std::function<void()>> afterRestore = std::move(afterRestore_);
+    afterRestore_.clear();
+    for (auto& then : afterRestore) then();
+    if (std::function<void()> next = std::exchange(next_, nullptr)) next();
 }
 
 }  // namespace platform::gtk
