@@ -24,7 +24,8 @@ public:
     std::optional<std::string> promptAnswer = "typed";
     bool dropConfirm = false;  // let go of a confirm's completion without a call
 
-    Events events;   // "action <url>", "start", "response <status>", "commit", "finish", "fail"
+    // "action <url>", "start", "reached <url>", "response <status>", "commit", "finish", "fail"
+    Events events;
     Events dialogs;  // "alert:<message>@<origin>", "confirm:<message>", "prompt:<text>/<default>"
     long count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
 
@@ -43,6 +44,7 @@ public:
     void didCommitNavigation(WebView&) override { events.push_back("commit"); }
     void didFinishNavigation(WebView&) override { events.push_back("finish"); }
     void didFailProvisionalNavigation(WebView&, const std::string&) override { events.push_back("fail"); }
+    void didReachMainFrameAddress(WebView&, const std::string& url) override { events.push_back("reached " + url); }
 
     void runJavaScriptAlert(WebView&, const std::string& message, const platform::FrameInfo& frame,
                             std::function<void()> done) override {
@@ -118,7 +120,7 @@ TEST_P(WebViewContract, ANavigationIsToldInOrderAndNothingInsideTheCallThatStart
     stage->view().loadRequest({page, {}});
     EXPECT_TRUE(app->events.empty()) << "nothing may be told inside loadRequest";
     ASSERT_TRUE(stage->runUntil([&] { return app->count("finish") == 1; })) << ::testing::PrintToString(app->events);
-    EXPECT_EQ(app->events, (Events{"action " + page, "start", "response 200", "commit", "finish"}));
+    EXPECT_EQ(app->events, (Events{"action " + page, "start", "reached " + page, "response 200", "commit", "finish"}));
     EXPECT_EQ(stage->view().url(), page);
     EXPECT_TRUE(stage->view().contractViolations().empty());
 }
@@ -130,18 +132,19 @@ TEST_P(WebViewContract, AProvisionalFailureIsToldAndTheNavigationNeverFinishes) 
     const std::string page = stage->pageUrl("/game.html");
     stage->view().loadRequest({page, {}});
     ASSERT_TRUE(stage->runUntil([&] { return app->count("finish") == 1; })) << ::testing::PrintToString(app->events);
-    EXPECT_EQ(app->events, (Events{"action " + unreachable, "start", "fail", "action " + page, "start", "response 200",
-                                   "commit", "finish"}));
+    EXPECT_EQ(app->events, (Events{"action " + unreachable, "start", "reached " + unreachable, "fail", "action " + page,
+                                   "start", "reached " + page, "response 200", "commit", "finish"}));
     EXPECT_EQ(stage->view().url(), page);
 }
 
 TEST_P(WebViewContract, ACancelledNavigationLeavesThePageShown) {
     const std::string page = stage->pageUrl("/game.html");
     const std::string elsewhere = stage->pageUrl("/elsewhere.html");
-    Events responseCancelled = {"action " + elsewhere, "start", "response 200"};
+    Events responseCancelled = {"action " + elsewhere, "start", "reached " + elsewhere, "response 200"};
     // The engine ends a load whose response it was told to drop as a provisional failure ("frame
     // load interrupted"), as the phone's does; the headless backend just stops it.
-    if (GetParam().cancelledResponseFails) responseCancelled.push_back("fail");
+    if (GetParam().cancelledResponseFails)
+        responseCancelled.insert(responseCancelled.end(), {"reached " + elsewhere, "fail"});
     struct Case {
         const char* what;
         bool cancelAction;
