@@ -1,7 +1,5 @@
 #include "shell/logout_address.h"
 
-#include <algorithm>
-
 #include "shell/page_origin.h"
 
 namespace shell {
@@ -21,18 +19,6 @@ LogoutOnNavigation logoutOnNavigation(const platform::NavigationAction& action, 
     if (isTrustedPageAddress(url, gamePageUrl, cookieDomain)) return LogoutOnNavigation::LogOut;
     if (!action.targetFrameKnown) return LogoutOnNavigation::AwaitMainFrame;
     return action.targetFrame.mainFrame ? LogoutOnNavigation::LogOut : LogoutOnNavigation::SubFrameOffTheGamesHosts;
-}
-
-void AwaitedLogoutAddresses::add(const std::string& url) {
-    addresses_.push_back(url);
-    if (addresses_.size() > kLimit) addresses_.pop_front();
-}
-
-bool AwaitedLogoutAddresses::take(std::string_view url) {
-    const auto found = std::find(addresses_.begin(), addresses_.end(), url);
-    if (found == addresses_.end()) return false;
-    addresses_.erase(found);
-    return true;
 }
 
 }  // namespace shell

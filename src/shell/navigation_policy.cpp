@@ -26,8 +26,7 @@ void tarnuVc::decidePolicyForNavigationAction(platform::WebView& /*webView*/, co
         click_Logout();
         break;
     case shell::LogoutOnNavigation::AwaitMainFrame:
-        awaitedLogouts_.add(url);
-        break;
+        break;  // didReachMainFrameAddress, should the main frame go there
     case shell::LogoutOnNavigation::SubFrameOffTheGamesHosts:
         platform::log("navigation: a frame's logout address off the game's hosts is not a logout");
         break;
@@ -39,8 +38,9 @@ void tarnuVc::decidePolicyForNavigationAction(platform::WebView& /*webView*/, co
 }
 
 void tarnuVc::didReachMainFrameAddress(platform::WebView& /*webView*/, const std::string& url) {
-    // The main frame went to a logout address whose frame the engine did not name at the decision.
-    if (awaitedLogouts_.take(url)) click_Logout();
+    // Only the main frame tells this: where the engine did not name the frame at the decision, its
+    // logout address shows here. (A logout already made at the decision makes this one do nothing.)
+    if (shell::holdsLogoutAddress(url)) click_Logout();
 }
 
 void tarnuVc::decidePolicyForNavigationResponse(platform::WebView& /*webView*/,

@@ -32,7 +32,6 @@
 #include "platform/views/view.h"
 #include "platform/views/view_controller.h"
 #include "platform/web/web_view.h"
-#include "shell/logout_address.h"
 
 class HBRSAHandler;
 class VornCountDownButton;
@@ -310,6 +309,4 @@ private:
     // Observers this controller added to the launch's notification centre; removed with it, since
     // the centre outlives the controller within a launch (a test drops the controller first).
     std::vector<platform::NotificationCenter::ObserverId> observers_;
-    // Logout addresses of navigations whose frame the engine did not name (shell/navigation_policy.cpp).
-    shell::AwaitedLogoutAddresses awaitedLogouts_;
 };

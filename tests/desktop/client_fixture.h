@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/vorn_tarnu_app_delegate.h"
+#include "cookie_pairs.h"
 #include "core/app_settings.h"
 #include "desktop_stage.h"
 #include "platform/gtk/render/view_geometry.h"
@@ -26,21 +27,6 @@ namespace desktoptest {
 constexpr const char* kGamePagePath = "/server/tarnu-1.html";
 const Pixel kPageColour{0x20, 0x60, 0xa0};  // the sample page's background
 const Pixel kHeaderStripColour{24, 20, 24};
-
-// The "name=value" pairs of a cookie text ("a=1; b=2"), in their order.
-inline std::vector<std::string> cookiePairs(const std::string& text) {
-    std::vector<std::string> pairs;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t end = text.find(';', at);
-        if (end == std::string::npos) end = text.size();
-        std::string pair = text.substr(at, end - at);
-        pair.erase(0, pair.find_first_not_of(' '));
-        if (!pair.empty()) pairs.push_back(pair);
-        at = end + 1;
-    }
-    return pairs;
-}
 
 // The login a player's earlier run stored.
 inline const nlohmann::json kStoredLogin = {{"sns_uid", "1001"},

@@ -1,5 +1,10 @@
 // The desktop web view against the stand-in server beyond the web view contract (tests/contract):
 // what the server and the page see, and what the engine tells the client's delegates.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cookie_pairs.h"
 #include "web_view_fixture.h"
 
 using namespace desktoptest;
@@ -26,6 +31,32 @@ TEST_F(WebViewTest, GamePageRequestCarriesTheLoginCookiesAndTheExactUserAgent) {
     const auto& seen = messages.messages[0].body;
     EXPECT_EQ(seen["ua"], userAgent);
     EXPECT_EQ(seen["cookie"], "");
+}
+
+// The page's own cookie of a name the header also sends, and cookies the server sets with the page,
+// are what the page reads afterwards; the header's own go nowhere but into the request.
+TEST_F(WebViewTest, AfterTheLoadThePageReadsItsOwnAndTheServersCookiesNotTheHeaders) {
+    servePage("/server/start.html",
+              "document.cookie = 'sns_user=%E7%8E%A9; domain=.vorn.localhost; path=/';"
+              "post(document.cookie);");
+    server().handle("/server/tarnu-1.html", [](const maker::RecordedRequest&) {
+        return maker::Reply::html(probePageHtml("post(document.cookie);"))
+            .setCookie("sns_auth=fromserver; path=/; domain=.vorn.localhost")
+            .setCookie("sns_uid=1001; max-age=3600; path=/; domain=.vorn.localhost");
+    });
+    makeView();
+    view->loadRequest({pageUrl("/server/start.html"), {}});
+    ASSERT_TRUE(waitForMessages(1));
+
+    const std::string header = "sns_uid=1001; sns_user=\xE7\x8E\xA9; sns_auth=header";
+    view->loadRequest({pageUrl("/server/tarnu-1.html"), {{"Cookie", header}}});
+    ASSERT_TRUE(waitForMessages(2));
+    auto requests = server().requestsTo("/server/tarnu-1.html");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header("Cookie"), header);
+    std::vector<std::string> seen = cookiePairs(messages.messages[1].body.get<std::string>());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"sns_auth=fromserver", "sns_uid=1001", "sns_user=%E7%8E%A9"}));
 }
 
 TEST_F(WebViewTest, ALoadWithoutCookiesAndWithoutOwnUserAgentUsesTheEngines) {

@@ -91,8 +91,8 @@ TEST(NavigationPolicy, AllowsEverythingLogsOutAtTheLogoutAddressAndHandsOtherSch
 }
 
 // An advertiser's frame asks for its logout address while the main frame loads the game page: the
-// engine names neither frame, and only the main frame's own address counts.
-TEST(NavigationPolicy, AnUnnamedFramesLogoutAddressWaitsForTheMainFrameToReachIt) {
+// engine names neither frame, and only the addresses the main frame reaches count.
+TEST(NavigationPolicy, WithoutNamedFramesOnlyTheMainFramesOwnLogoutAddressLogsOut) {
     const std::string ad = "http://ads.example/ads/Public/logout?x=1";
     ShellStage stage(kSomeLogin);
     HeadlessWebView& page = stage.page();
@@ -104,12 +104,13 @@ TEST(NavigationPolicy, AnUnnamedFramesLogoutAddressWaitsForTheMainFrameToReachIt
     EXPECT_EQ(stage.stored("sns_auth"), "t");
     EXPECT_TRUE(stage.tarnu().loginMainView->hidden());
 
-    // The main frame reaching that address later, here through a redirect, is a logout.
+    // The main frame sent there by a redirect logs out.
     page.navigate({"http://www.vorn.localhost/next", {}}, page.mainFrame(), /*frameNamed=*/false);
     stage.drain();
     page.redirectNavigation(ad);
     stage.drain();
     EXPECT_FALSE(stage.stored("sns_auth"));
+    EXPECT_FALSE(stage.tarnu().loginMainView->hidden());
     EXPECT_TRUE(page.contractViolations().empty());
 }
 

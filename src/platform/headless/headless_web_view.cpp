@@ -145,7 +145,8 @@ void HeadlessWebView::actionDecided(std::uint64_t id, NavigationPolicy policy) {
         if (old && (old->phase == Phase::Provisional || old->phase == Phase::DecidingResponse ||
                     old->phase == Phase::Committed)) {
             old->phase = Phase::Failed;
-            navigationReached(old->action.request.url);
+            const std::string oldUrl = old->action.request.url;  // the delegates may start navigations
+            navigationReached(oldUrl);
             navigationFailed("cancelled");
         }
     }
@@ -230,7 +231,8 @@ void HeadlessWebView::failNavigation(const std::string& error) {
         if (!inProgress) return;
         current->phase = Phase::Failed;
         if (view.current_ == id) view.current_.reset();
-        view.navigationReached(current->action.request.url);
+        const std::string url = current->action.request.url;  // the delegates may start navigations
+        view.navigationReached(url);
         view.navigationFailed(error);  // both told only while provisional
     });
 }

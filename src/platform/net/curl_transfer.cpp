@@ -150,8 +150,9 @@ bool CurlTransfer::configure(const HttpTransportOptions& options) {
     set(CURLOPT_HEADERDATA, static_cast<void*>(this));
     // Behind a proxy (curl takes one from the environment) an https:// request first asks it for a
     // tunnel. The proxy's reply to that CONNECT is not the server's answer: kept from the header
-    // callback, its status line cannot pass for the server's, nor its headers for the answer's.
-    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // callback, its status line cannot pass for the server's, nor its headers for the answer's. A
+    // curl without proxies refuses the option, and has no such reply to keep out.
+    curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     return ok;
 }
 

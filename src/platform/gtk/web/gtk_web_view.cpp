@@ -59,8 +59,8 @@ GtkWebView::Engine::Engine(GtkWebView& owner, DesktopWebOptions options)
 
 GtkWebView::Engine::~Engine() {
     *self = nullptr;
+    if (pendingLoad) pendingLoad->drop();  // before the cancel: no callback sees this engine again
     g_cancellable_cancel(cancellable);
-    if (pendingLoad) pendingLoad->drop();
     closeOpenDialog();
     g_signal_handlers_disconnect_by_data(view, this);
     GtkWidget* widget = GTK_WIDGET(view);
@@ -169,7 +169,7 @@ void GtkWebView::Engine::goWithCookies(const std::string& url, std::vector<HttpC
         return;
     }
     pendingLoad = std::make_shared<PageLoadCookies>(*this, url, std::move(cookies), std::move(go));
-    pendingLoad->start(scripts);
+    pendingLoad->start();
 }
 
 void GtkWebView::Engine::loadRequestWentOut() {
@@ -222,7 +222,7 @@ void GtkWebView::doEvaluateJavaScript(const std::string& script) {
             Engine* engine = *handed->engine;
             if (!engine) return;
             engine->scripts.finished(handed->serial);
-            if (engine->pendingLoad) engine->pendingLoad->scriptFinished(engine->scripts);
+            if (engine->pendingLoad) engine->pendingLoad->scriptFinished();
         },
         handed);
 }

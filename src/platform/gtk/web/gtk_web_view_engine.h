@@ -36,6 +36,7 @@ struct GtkWebView::Engine : PageLoadTarget {
     void loadRequestWentOut();
     WebKitCookieManager* cookieManager() override { return webkit_network_session_get_cookie_manager(session); }
     GCancellable* loadCancellable() override { return cancellable; }
+    const ScriptsInFlight& scriptsInFlight() override { return scripts; }
     // The main frame as the sender of a message or dialog: the document it last committed.
     FrameInfo mainFrame() const;
 

@@ -45,23 +45,26 @@ PageLoadCookies::~PageLoadCookies() {
 
 // ---- waiting for the page's scripts ------------------------------------------------------------
 
-void PageLoadCookies::start(const ScriptsInFlight& scripts) {
+void PageLoadCookies::start() { afterScripts(&PageLoadCookies::removeSameNamedCookies); }
+
+void PageLoadCookies::afterScripts(Step step) {
+    const ScriptsInFlight& scripts = target_->scriptsInFlight();
     afterScript_ = scripts.lastStarted();
     if (!scripts.anyUpTo(afterScript_)) {
-        removeSameNamedCookies();
+        (this->*step)();
         return;
     }
+    waitingStep_ = step;
     // The timeout holds only a weak reference: the sequence goes with its view.
     auto* weak = new std::weak_ptr<PageLoadCookies>(weak_from_this());
     scriptWait_ = g_timeout_add_full(
         G_PRIORITY_DEFAULT, kScriptWaitMilliseconds,
         [](gpointer data) -> gboolean {
             if (Self self = static_cast<std::weak_ptr<PageLoadCookies>*>(data)->lock()) {
-                const bool waiting = self->scriptWait_ != 0;
-                self->scriptWait_ = 0;
-                if (self->target_ && waiting && self->phase_ == Phase::WaitingForScripts) {
-                    log("the page's scripts did not finish before its load; the load goes ahead");
-                    self->removeSameNamedCookies();
+                self->scriptWait_ = 0;  // this source ends with the call
+                if (self->target_ && self->waitingStep_) {
+                    log("the page's scripts did not finish in time; its load's cookies go on");
+                    self->runWaitingStep();
                 }
             }
             return G_SOURCE_REMOVE;
@@ -69,11 +72,16 @@ void PageLoadCookies::start(const ScriptsInFlight& scripts) {
         weak, [](gpointer data) { delete static_cast<std::weak_ptr<PageLoadCookies>*>(data); });
 }
 
-void PageLoadCookies::scriptFinished(const ScriptsInFlight& scripts) {
-    if (!target_ || phase_ != Phase::WaitingForScripts || !scriptWait_ || scripts.anyUpTo(afterScript_)) return;
-    g_source_remove(scriptWait_);
+void PageLoadCookies::scriptFinished() {
+    if (!target_ || !waitingStep_ || target_->scriptsInFlight().anyUpTo(afterScript_)) return;
+    runWaitingStep();
+}
+
+void PageLoadCookies::runWaitingStep() {
+    if (scriptWait_) g_source_remove(scriptWait_);
     scriptWait_ = 0;
-    removeSameNamedCookies();
+    const Step step = std::exchange(waitingStep_, nullptr);
+    (this->*step)();
 }
 
 // ---- the engine's side -------------------------------------------------------------------------
@@ -97,6 +105,7 @@ void PageLoadCookies::supersede(std::function<void()> then) {
         // Nothing of the store was touched yet.
         if (scriptWait_) g_source_remove(scriptWait_);
         scriptWait_ = 0;
+        waitingStep_ = nullptr;
         finish();
         break;
     case Phase::Swapping:
@@ -136,7 +145,7 @@ void PageLoadCookies::readStoredCookies(StoredCookiesStep then) {
         new Read{shared_from_this(), then});
 }
 
-void PageLoadCookies::deleteCookies(const std::vector<SoupCookie*>& cookies, void (PageLoadCookies::*next)()) {
+void PageLoadCookies::deleteCookies(const std::vector<SoupCookie*>& cookies, Step next) {
     deletionsLeft_ = cookies.size();
     if (cookies.empty()) {
         (this->*next)();
@@ -144,7 +153,7 @@ void PageLoadCookies::deleteCookies(const std::vector<SoupCookie*>& cookies, voi
     }
     struct Deletion {
         Self self;
-        void (PageLoadCookies::*next)();
+        Step next;
     };
     for (SoupCookie* cookie : cookies)
         webkit_cookie_manager_delete_cookie(
@@ -165,10 +174,18 @@ bool PageLoadCookies::isOurs(const std::string& name) const {
 }
 
 bool PageLoadCookies::isOneWeStored(SoupCookie* cookie) const {
-    if (!storedAny_) return false;
+    if (!storedAny_ || soup_cookie_get_expires(cookie) || soup_cookie_get_http_only(cookie) ||
+        soup_cookie_get_secure(cookie))
+        return false;
+    return isOurSlot(cookie) && std::any_of(cookies_.begin(), cookies_.end(), [&](const HttpCookie& ours) {
+               return ours.name == soup_cookie_get_name(cookie) && ours.value == soup_cookie_get_value(cookie);
+           });
+}
+
+bool PageLoadCookies::isOurSlot(SoupCookie* cookie) const {
     return std::any_of(cookies_.begin(), cookies_.end(), [&](const HttpCookie& ours) {
-        return ours.name == soup_cookie_get_name(cookie) && ours.value == soup_cookie_get_value(cookie) &&
-               ours.domain == soup_cookie_get_domain(cookie) && ours.path == soup_cookie_get_path(cookie);
+        return ours.name == soup_cookie_get_name(cookie) && ours.domain == soup_cookie_get_domain(cookie) &&
+               ours.path == soup_cookie_get_path(cookie);
     });
 }
 
@@ -270,25 +287,30 @@ bool PageLoadCookies::sentInOrder(GList* stored) const {
 
 void PageLoadCookies::restore() {
     phase_ = Phase::Restoring;
-    readStoredCookies(&PageLoadCookies::removeOursFrom);
+    // The page's scripts handed over before now write first: what they write is newer.
+    afterScripts(&PageLoadCookies::readForRestore);
 }
+
+void PageLoadCookies::readForRestore() { readStoredCookies(&PageLoadCookies::removeOursFrom); }
 
 void PageLoadCookies::removeOursFrom(GList* stored, bool /*unread*/) {
     std::vector<SoupCookie*> ours;
+    std::vector<SoupCookie*> newer;  // of the same names, written since ours came
     for (GList* item = stored; item; item = item->next) {
         auto* cookie = static_cast<SoupCookie*>(item->data);
-        if (isOneWeStored(cookie)) {
-            ours.push_back(cookie);
-        } else if (isOurs(soup_cookie_get_name(cookie))) {
-            // Set since ours came (by the server's answer, or the new page): newer than the one
-            // kept aside for its slot.
-            std::erase_if(keptAside_, [&](SoupCookie* kept) {
-                if (!sameSlot(kept, cookie)) return false;
-                soup_cookie_free(kept);
-                return true;
-            });
-        }
+        if (isOneWeStored(cookie)) ours.push_back(cookie);
+        else if (isOurs(soup_cookie_get_name(cookie))) newer.push_back(cookie);
     }
+    const auto anyInSlotOf = [](const std::vector<SoupCookie*>& cookies, SoupCookie* kept) {
+        return std::any_of(cookies.begin(), cookies.end(), [&](SoupCookie* cookie) { return sameSlot(cookie, kept); });
+    };
+    // Only where nobody wrote since: where ours still stands (the page may also have expired it),
+    // or, in a slot of none of ours, where nothing stands.
+    std::erase_if(keptAside_, [&](SoupCookie* kept) {
+        const bool back = isOurSlot(kept) ? anyInSlotOf(ours, kept) : !anyInSlotOf(newer, kept);
+        if (!back) soup_cookie_free(kept);
+        return !back;
+    });
     deleteCookies(ours, &PageLoadCookies::putBackNext);
 }
 
@@ -317,6 +339,7 @@ void PageLoadCookies::finish() {
     std::vector<std::function<void()>> afterRestore = std::move(afterRestore_);
     afterRestore_.clear();
     for (auto& then : afterRestore) then();
+    if (!target_) return;  // the view went meanwhile
     if (std::function<void()> next = std::exchange(next_, nullptr)) next();
 }
 

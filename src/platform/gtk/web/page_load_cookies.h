@@ -15,8 +15,10 @@
 //   sequence run again, a few times at most).
 // Then the load starts. Once its request has gone out (its main-frame response arrived, or it
 // failed, or a newer load comes), the header's cookies leave the store and the ones kept aside come
-// back, unless the server set new ones of the same name, domain and path meanwhile. A newer load
-// waits for that; the view going drops everything (its session goes with it).
+// back where nobody wrote since (the server's answer, or the page): into the slots (name, domain,
+// path) where ours still stand, or, for other slots, where nothing stands. The page's scripts handed
+// over before that run first. A newer load waits for all this; the view going drops everything (its
+// session goes with it).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,14 +32,6 @@
 #include "platform/web/web_view.h"
 
 namespace platform::gtk {
-
-// What the page-load cookies need of a web view; outlives neither the view nor its session.
-class PageLoadTarget {
-public:
-    virtual ~PageLoadTarget() = default;
-    virtual WebKitCookieManager* cookieManager() = 0;
-    virtual GCancellable* loadCancellable() = 0;  // cancelled when the view goes
-};
 
 // Scripts handed to the page and not finished yet, by the serial each got when it was handed over.
 class ScriptsInFlight {
@@ -55,6 +49,15 @@ private:
     std::uint64_t last_ = 0;
 };
 
+// What the page-load cookies need of a web view; outlives neither the view nor its session.
+class PageLoadTarget {
+public:
+    virtual ~PageLoadTarget() = default;
+    virtual WebKitCookieManager* cookieManager() = 0;
+    virtual GCancellable* loadCancellable() = 0;  // cancelled when the view goes
+    virtual const ScriptsInFlight& scriptsInFlight() = 0;
+};
+
 class PageLoadCookies : public std::enable_shared_from_this<PageLoadCookies> {
 public:
     // Waits at most this long for the earlier scripts: a page stuck in a loop must not keep the
@@ -68,9 +71,9 @@ public:
     PageLoadCookies& operator=(const PageLoadCookies&) = delete;
 
     // Starts once the scripts handed to the page so far have finished (scriptFinished()).
-    void start(const ScriptsInFlight& scripts);
-    // A script finished; the load goes on when none it waits for is left.
-    void scriptFinished(const ScriptsInFlight& scripts);
+    void start();
+    // A script finished; the sequence goes on when none it waits for is left.
+    void scriptFinished();
 
     // The main frame started a load; the first one after the load was handed to the engine is it.
     void mainFrameLoadStarted();
@@ -89,16 +92,24 @@ public:
 private:
     enum class Phase { WaitingForScripts, Swapping, Loaded, Restoring, Done };
     static constexpr int kMaxRounds = 3;
+    using Step = void (PageLoadCookies::*)();
+
+    // Runs `step` once the scripts handed to the page so far have finished, or after the wait.
+    void afterScripts(Step step);
+    void runWaitingStep();
 
     // Reads the store's cookies for the address, in the order a request carries them, and hands
     // them to `then` (none, and `unread`, when they could not be read).
     using StoredCookiesStep = void (PageLoadCookies::*)(GList* stored, bool unread);
     void readStoredCookies(StoredCookiesStep then);
     // Deletes `cookies` from the store, then runs `next` (also when there are none).
-    void deleteCookies(const std::vector<SoupCookie*>& cookies, void (PageLoadCookies::*next)());
+    void deleteCookies(const std::vector<SoupCookie*>& cookies, Step next);
     bool isOurs(const std::string& name) const;
-    // The very cookie this load stored: name, value, domain and path.
+    // The very cookie this load stored: its name, value, domain and path, a session cookie that
+    // scripts may read and any connection may carry.
     bool isOneWeStored(SoupCookie* cookie) const;
+    // The name, domain and path of one of ours.
+    bool isOurSlot(SoupCookie* cookie) const;
     void keepAside(SoupCookie* cookie);
 
     void removeSameNamedCookies();
@@ -110,6 +121,7 @@ private:
     bool sentInOrder(GList* stored) const;
 
     void restore();
+    void readForRestore();
     void removeOursFrom(GList* stored, bool unread);
     void putBackNext();
     void finish();
@@ -120,7 +132,8 @@ private:
     std::vector<HttpCookie> cookies_;
     std::function<void()> go_;
     std::uint64_t afterScript_ = 0;
-    guint scriptWait_ = 0;  // the timeout while waiting for the scripts; 0 when not waiting
+    guint scriptWait_ = 0;        // the timeout while waiting for the scripts; 0 when not waiting
+    Step waitingStep_ = nullptr;  // what runs once they have finished
     std::size_t deletionsLeft_ = 0;
     std::size_t nextCookie_ = 0;
     int rounds_ = 0;
