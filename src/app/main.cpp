@@ -71,7 +71,6 @@ int run(const Flags& flags) {
     if (!std::filesystem::exists(options.resourceDir / "Info.json"))
         std::fprintf(stderr, "vorn-tarnu: no bundle at %s; running without images\n", options.resourceDir.c_str());
     options.http.caFile = platform::fileInBundle(settings.TrustedCaFile, options.resourceDir);
-    options.web.cookieDomain = settings.CookieDomain;
     platform::gtk::DesktopSession session(std::move(options));
     platform::Application& application = session.context().application();
     platform::RunLoop& loop = session.context().runLoop();

@@ -42,7 +42,6 @@ protected:
     platform::gtk::DesktopOptions options() {
         platform::gtk::DesktopOptions options = desktopOptions();
         options.http = vorntest::transportOptionsFor(server());
-        options.web.cookieDomain = AppSettings::Get().CookieDomain;
         // The profile's page host is reached at the stand-in's free port.
         options.web.proxy = proxy ? proxy->url() : "http://127.0.0.1:" + std::to_string(server().httpPort());
         options.web.testCertificateFile = VORN_TEST_SERVER_CERT;

@@ -29,7 +29,7 @@ public:
         platform::WebViewConfiguration configuration;
         configuration.messageHandlers = {{"probe", this}};
         view_ = std::make_shared<platform::gtk::GtkWebView>(platform::Rect(0, 20, 375, 647), configuration, "",
-                                                            platform::gtk::DesktopWebOptions{".vorn.localhost", {}});
+                                                            platform::gtk::DesktopWebOptions{});
     }
 
     platform::WebView& view() override { return *view_; }

@@ -66,8 +66,7 @@ protected:
         platform::WebViewConfiguration configuration;
         configuration.messageHandlers = {{"probe", &messages}, {"vnLogin", &messages}};
         view = std::make_shared<platform::gtk::GtkWebView>(platform::Rect(0, 20, 375, 647), configuration,
-                                                           std::move(userAgent),
-                                                           platform::gtk::DesktopWebOptions{".vorn.localhost", {}});
+                                                           std::move(userAgent), platform::gtk::DesktopWebOptions{});
         view->setNavigationDelegate(&navigation);
     }
 

@@ -17,7 +17,7 @@ struct DesktopOptions {
     nlohmann::json bundleInfo = nullptr;  // null: the bundle's own Info.json
     std::string keychainService = "vorn-tarnu";
     HttpTransportOptions http;
-    DesktopWebOptions web;                              // the cookie domain comes from the settings record
+    DesktopWebOptions web;
     std::optional<std::vector<Product>> storeProducts;  // nullopt: the bundle's StoreCatalogue.json
 };
 

@@ -144,7 +144,7 @@ void GtkWebView::doLoadRequest(const UrlRequest& request) {
     }
     Engine& e = *engine_;
     e.cookieLoadUrl = request.url;
-    e.cookieLoadCookies = cookiesForRequest(cookieHeader, request.url, e.options.cookieDomain);
+    e.cookieLoadCookies = cookiesForRequest(cookieHeader, request.url);
     e.whenStoreIsBack([&e, url = request.url, others, cookies = e.cookieLoadCookies]() mutable {
         e.goWithCookies(url, std::move(cookies), [&e, url, others] { e.loadNow(url, others); });
     });

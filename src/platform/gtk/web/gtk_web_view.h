@@ -4,7 +4,7 @@
 //
 // Where the engine differs from the phone's:
 // - A "Cookie" header on a page load never reaches the server, so its cookies stand in the
-//   session's cookie store for the cookie domain, path "/", while the load's request goes out
+//   session's cookie store, for that address alone, while the load's request goes out
 //   (request_cookies.h), in the header's order; then the store holds again what it held before
 //   (page_load_cookies.h). A reload of that page sends them again.
 // - The engine refuses a user agent with ';' or ':' outside parentheses, so the exact text is
@@ -27,7 +27,6 @@ typedef struct _GtkWidget GtkWidget;
 namespace platform::gtk {
 
 struct DesktopWebOptions {
-    std::string cookieDomain;            // where the cookies of a load's "Cookie" header go
     std::filesystem::path extensionDir;  // web-process extension; empty: the one beside the program
     // Tests: an HTTP proxy ("http://127.0.0.1:port") that every request of the page goes through,
     // so that the profile's fixed hosts reach a stand-in on a free port. Empty: none.

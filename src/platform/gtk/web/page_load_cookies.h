@@ -8,8 +8,8 @@
 // The header's order (the login cookies' fixed order) holds only when:
 // - the scripts handed to the page before the load have run: a page cookie script would
 //   otherwise write the same cookies again, later, and so in its own order;
-// - cookies of the same names the page would be sent are out of the store first (another domain
-//   or path, or the page's own writes); they are kept aside, and come back afterwards;
+// - cookies of the same names the page would be sent are out of the store first (the page's own
+//   writes, the server's); they are kept aside, and come back afterwards;
 // - the cookies are then stored one after the other, in the header's order;
 // - read back, they stand in that order (a write of the page's that came in between makes the
 //   sequence run again, a few times at most).

@@ -8,23 +8,23 @@ namespace platform::gtk {
 
 namespace {
 
-// The domain the cookies go to: the configured cookie domain when the host lies under it.
-std::string cookieDomainFor(const std::string& host, const std::string& cookieDomain) {
-    std::string domain = asciiLower(cookieDomain);
-    std::string bare = domain.starts_with('.') ? domain.substr(1) : domain;
-    if (bare.empty()) return host;
-    if (host == bare || host.ends_with("." + bare)) return "." + bare;
-    return host;
+// The path of an address, without its query and fragment; "/" when it has none.
+std::string pathOf(std::string_view url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return "/";
+    std::string_view rest = url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    const std::size_t slash = rest.find('/');
+    return slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
 }
 
 }  // namespace
 
-std::vector<HttpCookie> cookiesForRequest(const std::string& cookieHeader, const std::string& requestUrl,
-                                          const std::string& cookieDomain) {
+std::vector<HttpCookie> cookiesForRequest(const std::string& cookieHeader, const std::string& requestUrl) {
     std::vector<HttpCookie> cookies;
-    std::string host = urlHost(requestUrl);
+    const std::string host = urlHost(requestUrl);
     if (host.empty()) return cookies;
-    std::string domain = cookieDomainFor(host, cookieDomain);
+    const std::string path = pathOf(requestUrl);
     std::string_view rest = cookieHeader;
     while (!rest.empty()) {
         std::size_t end = rest.find(';');
@@ -37,8 +37,8 @@ std::vector<HttpCookie> cookiesForRequest(const std::string& cookieHeader, const
         HttpCookie cookie;
         cookie.name = std::string(name);
         cookie.value = std::string(trimAsciiSpace(pair.substr(equals + 1)));
-        cookie.domain = domain;
-        cookie.path = std::string("/");  // assigning the literal trips a false GCC 12 overflow warning
+        cookie.domain = host;  // host-only: no leading dot
+        cookie.path = path;
         cookies.push_back(std::move(cookie));
     }
     return cookies;
