@@ -11,13 +11,6 @@ namespace {
 
 using Self = std::shared_ptr<PageLoadCookies>;
 
-// The reference an engine callback holds to the sequence, handed over as user data.
-Self* hold(const Self& self) { return new Self(self); }
-Self take(gpointer data) {
-    std::unique_ptr<Self> held(static_cast<Self*>(data));
-    return *held;
-}
-
 bool reportError(GError* error, const char* what) {
     if (!error) return false;
     if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) log(what);
@@ -169,6 +162,25 @@ void PageLoadCookies::deleteCookies(const std::vector<SoupCookie*>& cookies, Ste
             new Deletion{shared_from_this(), next});
 }
 
+void PageLoadCookies::addCookie(SoupCookie* cookie, const char* failure, Step next) {
+    struct Addition {
+        Self self;
+        const char* failure;
+        Step next;
+    };
+    webkit_cookie_manager_add_cookie(
+        target_->cookieManager(), cookie, target_->loadCancellable(),
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Addition> addition(static_cast<Addition*>(data));
+            GError* error = nullptr;
+            webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
+            reportError(error, addition->failure);
+            PageLoadCookies& self = *addition->self;
+            if (self.target_) (self.*(addition->next))();
+        },
+        new Addition{shared_from_this(), failure, next});
+}
+
 bool PageLoadCookies::isOurs(const std::string& name) const {
     return std::any_of(cookies_.begin(), cookies_.end(), [&](const HttpCookie& ours) { return ours.name == name; });
 }
@@ -238,16 +250,7 @@ void PageLoadCookies::storeNext() {
     SoupCookie* soupCookie =
         soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
     storedAny_ = true;
-    webkit_cookie_manager_add_cookie(
-        target_->cookieManager(), soupCookie, target_->loadCancellable(),
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            Self self = take(data);
-            GError* error = nullptr;
-            webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-            reportError(error, "a cookie of the page load could not be stored");
-            self->storeNext();
-        },
-        hold(shared_from_this()));
+    addCookie(soupCookie, "a cookie of the page load could not be stored", &PageLoadCookies::storeNext);
     soup_cookie_free(soupCookie);
 }
 
@@ -320,16 +323,7 @@ void PageLoadCookies::putBackNext() {
         finish();
         return;
     }
-    webkit_cookie_manager_add_cookie(
-        target_->cookieManager(), keptAside_[nextPutBack_++], target_->loadCancellable(),
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            Self self = take(data);
-            GError* error = nullptr;
-            webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-            reportError(error, "a cookie of the page could not be put back");
-            self->putBackNext();
-        },
-        hold(shared_from_this()));
+    addCookie(keptAside_[nextPutBack_++], "a cookie of the page could not be put back", &PageLoadCookies::putBackNext);
 }
 
 void PageLoadCookies::finish() {

@@ -104,6 +104,8 @@ private:
     void readStoredCookies(StoredCookiesStep then);
     // Deletes `cookies` from the store, then runs `next` (also when there are none).
     void deleteCookies(const std::vector<SoupCookie*>& cookies, Step next);
+    // Adds (a copy of) `cookie` to the store, then runs `next`; logs `failure` when it fails.
+    void addCookie(SoupCookie* cookie, const char* failure, Step next);
     bool isOurs(const std::string& name) const;
     // The very cookie this load stored: its name, value, domain and path, a session cookie that
     // scripts may read and any connection may carry.
