@@ -15,9 +15,10 @@ void tarnuVc::didReceiveScriptMessage(platform::WebView& /*webView*/, const plat
     const AppSettings& settings = AppSettings::Get();
     const std::string& name = message.name;
     // Only the game's pages may log in, log out, pay or read the login: the main frame's document
-    // on a host that reads the login cookies anyway; a sub-frame or a foreign page gets nothing. The sender is the
-    // document that posted, as recorded then: a message still on its way when the main frame changed pages is from a
-    // page no longer shown. The body and the origin stay out of the log.
+    // on a host that reads the login cookies anyway; a sub-frame or a foreign page gets nothing.
+    // The sender is the document that posted, as recorded then: a message still on its way when
+    // the main frame changed pages is from a page no longer shown. The body and the origin stay
+    // out of the log.
     if (!message.documentCurrent) {
         platform::log("bridge: \"" + name + "\" dropped: its page was replaced before it arrived");
         return;

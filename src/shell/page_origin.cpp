@@ -42,10 +42,6 @@ std::optional<WebOrigin> parseWebOrigin(std::string_view text) {
         if (colon != std::string_view::npos) port = authority.substr(colon + 1);
     }
     if (origin.host.empty() || !allDigits(port)) return std::nullopt;
-
-    while (port.size() > 1 && port.front() == '0') port.remove_prefix(1);
-    const bool defaultPort = (origin.scheme == "http" && port == "80") || (origin.scheme == "https" && port == "443");
-    if (!defaultPort) origin.port = std::string(port);
     return origin;
 }
 

@@ -8,15 +8,14 @@
 
 namespace shell {
 
+// What the trust rule reads of a web address: its scheme and host; the port plays no part.
 struct WebOrigin {
     std::string scheme;  // "http" or "https"
     std::string host;    // lower case, without brackets
-    std::string port;    // "" for the scheme's default port
-    bool operator==(const WebOrigin&) const = default;
 };
 
 // The origin of an "http(s)://[user@]host[:port][/...]" address or origin text; nullopt for any
-// other scheme, an opaque origin ("null") or a missing host.
+// other scheme, an opaque origin ("null"), a missing host or a port that is not a number.
 std::optional<WebOrigin> parseWebOrigin(std::string_view text);
 
 // True for a host equal to the cookie domain (its leading "." ignored) or under it at a dot

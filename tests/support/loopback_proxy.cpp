@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
@@ -17,6 +16,8 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/base/ascii_text.h"
 
 namespace vorntest {
 
@@ -128,12 +129,6 @@ void pump(int client, int server, int wakeFd, const std::function<void(std::stri
     }
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // The value of the first header `name` of a head (its lines after the request line), trimmed.
 std::optional<std::string_view> headerValue(std::string_view head, std::string_view name) {
     std::size_t lineStart = head.find("\r\n");
@@ -142,12 +137,8 @@ std::optional<std::string_view> headerValue(std::string_view head, std::string_v
         const std::size_t lineEnd = std::min(head.find("\r\n", lineStart), head.size());
         const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
         const std::size_t colon = line.find(':');
-        if (colon != std::string_view::npos && equalsIgnoringCase(line.substr(0, colon), name)) {
-            std::string_view value = line.substr(colon + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-            return value;
-        }
+        if (colon != std::string_view::npos && platform::equalsIgnoringAsciiCase(line.substr(0, colon), name))
+            return platform::trimAsciiSpace(line.substr(colon + 1));
         lineStart = lineEnd;
     }
     return std::nullopt;
