@@ -34,12 +34,16 @@ void tarnuVc::didReceiveScriptMessage(platform::WebView& /*webView*/, const plat
         platform::log("bridge: \"" + name + "\" dropped: body of the wrong kind");
         return;
     }
-    entry->action(*this, message.body);
+    entry->action(*this, message);
 }
 
-void tarnuVc::answerGetCookie() {
-    // Answered whatever is stored; after a logout the auth field reads "(null)".
-    if (gameWebView)
-        gameWebView->evaluateJavaScript(
-            shell::getAuthScript(shell::storedLoginValue("sns_auth"), shell::storedLoginValue("sns_uid")));
+void tarnuVc::answerGetCookie(const std::string& document) {
+    // Answered whatever is stored; after a logout the auth field reads "(null)". The answer carries
+    // the login: should the page that asked be gone by the time it gets there, nobody gets it.
+    if (!gameWebView) return;
+    gameWebView->evaluateJavaScriptInDocument(
+        shell::getAuthScript(shell::storedLoginValue("sns_auth"), shell::storedLoginValue("sns_uid")), document,
+        [](bool ran) {
+            if (!ran) platform::log("bridge: the \"ios_getCookie\" answer not given: the page that asked is gone");
+        });
 }

@@ -10,20 +10,21 @@
 namespace shell {
 namespace {
 
-using Json = nlohmann::json;
+using Message = platform::ScriptMessage;
 
 // In registration order; both orders are the ones the client has always used, and the page may
 // rely on them.
 constexpr std::array<BridgeMessage, kBridgeMessageCount> kBridgeMessages = {{
     {"vnLogin", BridgeBody::Text, 0,
-     [](tarnuVc& c, const Json& body) { c.reWriteLonginfoWithCookie(body.get<std::string>()); }},
-    {"wxLogin", BridgeBody::Any, 2, [](tarnuVc& c, const Json&) { c.click_wx_Login(); }},
-    {"wbLogin", BridgeBody::Any, 3, [](tarnuVc& c, const Json&) { c.click_sina_Login(); }},
-    {"qqLogin", BridgeBody::Any, 4, [](tarnuVc& c, const Json&) { c.click_qq_Login(); }},
-    {"iosShare", BridgeBody::Object, 5, [](tarnuVc& c, const Json& body) { c.getharecontent(body); }},
-    {"iosPay", BridgeBody::Object, 6, [](tarnuVc& c, const Json& body) { c.PayOrderSubmit(body); }},
-    {"vnLogout", BridgeBody::Any, 1, [](tarnuVc& c, const Json&) { c.click_Logout(); }},
-    {"ios_getCookie", BridgeBody::Any, 7, [](tarnuVc& c, const Json&) { c.answerGetCookie(); }},
+     [](tarnuVc& c, const Message& m) { c.reWriteLonginfoWithCookie(m.body.get<std::string>()); }},
+    {"wxLogin", BridgeBody::Any, 2, [](tarnuVc& c, const Message&) { c.click_wx_Login(); }},
+    {"wbLogin", BridgeBody::Any, 3, [](tarnuVc& c, const Message&) { c.click_sina_Login(); }},
+    {"qqLogin", BridgeBody::Any, 4, [](tarnuVc& c, const Message&) { c.click_qq_Login(); }},
+    {"iosShare", BridgeBody::Object, 5, [](tarnuVc& c, const Message& m) { c.getharecontent(m.body); }},
+    {"iosPay", BridgeBody::Object, 6, [](tarnuVc& c, const Message& m) { c.PayOrderSubmit(m.body); }},
+    {"vnLogout", BridgeBody::Any, 1, [](tarnuVc& c, const Message&) { c.click_Logout(); }},
+    // Answered in the document that asked, and nowhere else.
+    {"ios_getCookie", BridgeBody::Any, 7, [](tarnuVc& c, const Message& m) { c.answerGetCookie(m.document); }},
 }};
 
 constexpr std::array<const BridgeMessage*, kBridgeMessageCount> removalOrderOf(

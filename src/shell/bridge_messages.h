@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "platform/web/web_view.h"
 #include "shell/bridge_body.h"
 
 class tarnuVc;
@@ -19,8 +18,8 @@ struct BridgeMessage {
     BridgeBody body;
     // Place in the removal order at tear-down, which is not the registration order.
     std::size_t removalRank;
-    // Called with a body that fits `body`.
-    void (*action)(tarnuVc& controller, const nlohmann::json& body);
+    // Called with a message whose body fits `body`.
+    void (*action)(tarnuVc& controller, const platform::ScriptMessage& message);
 };
 
 inline constexpr std::size_t kBridgeMessageCount = 8;

@@ -8,9 +8,11 @@
 #include "core/number_text.h"
 #include "core/utils.h"
 #include "platform/launch/launch_context.h"
+#include "platform/runtime/log.h"
 #include "shell/cookie_string.h"
 #include "shell/game_page_cookie_header.h"
 #include "shell/page_cookie_script.h"
+#include "shell/page_origin.h"
 #include "shell/stored_login.h"
 #include "shell/tarnu_vc.h"
 
@@ -39,10 +41,25 @@ void tarnuVc::checkCookieWithRequest() {
 }
 
 void tarnuVc::reWriteLonginfoAppToCookie() {
-    if (!shell::hasStoredLogin()) return;
+    if (!shell::hasStoredLogin() || !gameWebView) return;
+    const AppSettings& settings = AppSettings::Get();
+    // The script carries the login: it runs only in a document of the game's hosts, which reads
+    // these cookies anyway, and only in the one checked here. A page elsewhere gets nothing; the
+    // game page's next load still carries the login in its Cookie header.
+    const std::optional<platform::PageDocument> shown = gameWebView->mainFrameDocument();
+    if (!shown) {
+        platform::log("login cookies: not written into the page: none is shown yet");
+        return;
+    }
+    if (!shell::isTrustedPageAddress(shown->url, settings.GamePageUrl, settings.CookieDomain)) {
+        platform::log("login cookies: not written into the page: it is not one of the game's");
+        return;
+    }
     const nlohmann::json entries = platform::LaunchContext::current().userDefaults().dictionaryRepresentation();
-    const std::string script = shell::pageCookieScript(entries, AppSettings::Get().CookieDomain);
-    if (gameWebView) gameWebView->evaluateJavaScript(script);
+    gameWebView->evaluateJavaScriptInDocument(
+        shell::pageCookieScript(entries, settings.CookieDomain), shown->id, [](bool ran) {
+            if (!ran) platform::log("login cookies: not written into the page: it was replaced meanwhile");
+        });
 }
 
 void tarnuVc::reWriteLonginfoWithCookie(const std::string& cookieText) {

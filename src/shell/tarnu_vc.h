@@ -98,8 +98,9 @@ public:
 
     // ---- shell/bridge.cpp: the page's messages (their table: shell/bridge_messages.h) ----------
     void didReceiveScriptMessage(platform::WebView& webView, const platform::ScriptMessage& message) override;
-    // The page asked for the stored login: its getAuth is called with it.
-    void answerGetCookie();
+    // The page asked for the stored login: its getAuth is called with it, in `document` (the
+    // asking document, ScriptMessage::document) only.
+    void answerGetCookie(const std::string& document);
 
     // ---- shell/login_cookies.cpp --------------------------------------------------------------
     void checkCookieWithRequest();

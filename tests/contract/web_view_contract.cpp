@@ -224,5 +224,28 @@ TEST_P(WebViewContract, WithoutAUiDelegateThePageGetsTheEnginesOwnAnswers) {
     EXPECT_TRUE(stage->view().contractViolations().empty());
 }
 
+// A script meant for one document runs there, and never in the document that replaced it.
+TEST_P(WebViewContract, AScriptForOneDocumentRunsOnlyWhileThatDocumentIsShown) {
+    const std::string firstUrl = stage->pageUrl("/game.html");
+    show(firstUrl);
+    const std::optional<platform::PageDocument> first = stage->view().mainFrameDocument();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->url, firstUrl);
+    std::vector<bool> ran;
+    const auto tell = [&](bool didRun) { ran.push_back(didRun); };
+    stage->view().evaluateJavaScriptInDocument("1;", first->id, tell);
+    EXPECT_TRUE(ran.empty()) << "told later, not inside the call";
+    ASSERT_TRUE(stage->runUntil([&] { return ran.size() == 1; }));
+
+    show(stage->pageUrl("/elsewhere.html"));
+    const std::optional<platform::PageDocument> second = stage->view().mainFrameDocument();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->id, first->id);
+    stage->view().evaluateJavaScriptInDocument("1;", first->id, tell);
+    stage->view().evaluateJavaScriptInDocument("1;", second->id, tell);
+    ASSERT_TRUE(stage->runUntil([&] { return ran.size() == 3; }));
+    EXPECT_EQ(ran, (std::vector<bool>{true, false, true}));
+}
+
 }  // namespace
 }  // namespace contract

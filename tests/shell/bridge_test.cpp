@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_web_view.h"
 #include "shell_stage.h"
@@ -36,6 +37,21 @@ TEST(GetAuthAnswer, EncodesTheAuthAndPassesTheUidAsStored) {
             EXPECT_EQ(stage.page().evaluatedScripts().back(), c.script) << c.stored << " body " << body;
         }
     }
+}
+
+// The answer carries the login: should the page that asked be replaced before the answer gets
+// there, the page shown then must not get it.
+TEST(GetAuthAnswer, RunsOnlyInTheDocumentThatAsked) {
+    ShellStage stage(kStoredLoginToEscape);
+    platform::ScriptMessage asked{"ios_getCookie", nullptr, stage.page().mainFrame()};
+    asked.document = "a page replaced since";
+    stage.tarnu().didReceiveScriptMessage(stage.page(), asked);
+    EXPECT_EQ(stage.scriptCount(), 0u);
+    EXPECT_EQ(stage.page().refusedScripts(), (std::vector<std::string>{"getAuth('a%2Bb%2Fc|1+2/3')"}));
+
+    asked.document = stage.page().documentId();
+    stage.tarnu().didReceiveScriptMessage(stage.page(), asked);
+    EXPECT_EQ(stage.page().evaluatedScripts(), (std::vector<std::string>{"getAuth('a%2Bb%2Fc|1+2/3')"}));
 }
 
 TEST(BridgeSender, OnlyTheGamePagesMainFrameIsHeard) {

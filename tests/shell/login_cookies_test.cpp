@@ -45,10 +45,15 @@ TEST(GamePageLoad, CookieHeaderAndPageScriptFollowTheStoredLogin) {
         ASSERT_EQ(stage.loadCount(), 1u) << c.what;
         EXPECT_EQ(stage.page().loads()[0].url, AppSettings::Get().GamePageUrl) << c.what;
         EXPECT_EQ(stage.cookieHeaderOfLoad(0), c.header) << c.what;
+        // The first load has no page before it to write the cookies into; every later one has.
+        EXPECT_EQ(stage.scriptCount(), 0u) << c.what;
+        stage.tarnu().gotogame();
+        EXPECT_EQ(stage.cookieHeaderOfLoad(1), c.header) << c.what;
         EXPECT_EQ(stage.scriptCount(), c.header ? 1u : 0u) << c.what;
     }
 
     ShellStage stage(kFullLogin);
+    stage.tarnu().gotogame();
     const std::string script = stage.page().evaluatedScripts().at(0);
     EXPECT_TRUE(contains(script, "document.cookie=\"sns_extra=x;domain=.vorn.localhost;path=/\";")) << script;
     EXPECT_TRUE(contains(script, "document.cookie=\"sns_auth=a%2Bb%2Fc%3D%3D;domain=.vorn.localhost;path=/\";"));
@@ -68,9 +73,10 @@ protected:
         journal_.push_back("load");
         HeadlessWebView::doLoadRequest(request);
     }
-    void doEvaluateJavaScript(const std::string& script) override {
+    void doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
+                                        std::function<void(bool)> ran) override {
         journal_.push_back("script");
-        HeadlessWebView::doEvaluateJavaScript(script);
+        HeadlessWebView::doEvaluateJavaScriptInDocument(script, document, std::move(ran));
     }
 
 private:
@@ -86,9 +92,49 @@ TEST(GamePageLoad, PageCookieScriptIsHandedOverBeforeTheLoadStarts) {
     launch.launch();
     launch.context().userDefaults().set("sns_auth", "t");
     std::shared_ptr<tarnuVc> tarnu = tarnuVc::init();
-    EXPECT_EQ(journal, (std::vector<std::string>{"script", "load"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"load"})) << "no page yet to write into";
+    launch.runLoop().drain();
+    auto* page = dynamic_cast<platform::headless::HeadlessWebView*>(tarnu->gameWebView.get());
+    ASSERT_TRUE(page);
+    page->finishNavigation();
+    launch.runLoop().drain();
     tarnu->gotogame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"script", "load", "script", "load"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"load", "script", "load"}));
+}
+
+// The page cookie script carries the login: it runs in a page of the game's hosts only. Elsewhere
+// the login reaches the game page by the Cookie header of its next load alone.
+TEST(PageCookieScript, IsWrittenOnlyIntoAPageOfTheGamesHosts) {
+    struct Case {
+        const char* shown;
+        bool written;
+    };
+    const Case cases[] = {
+        {"http://www.vorn.localhost/server/tarnu-1.html", true},
+        {"https://bbs.vorn.localhost:8443/forum", true},
+        {"http://intruder.example/hostile/catcher.html", false},
+        {"http://evil-vorn.localhost/", false},
+        {"about:blank", false},
+    };
+    for (const Case& c : cases) {
+        ShellStage stage(kFullLogin);
+        stage.page().navigate({c.shown, {}}, stage.page().mainFrame());
+        stage.drain();
+        stage.page().finishNavigation();
+        stage.drain();
+        ASSERT_EQ(stage.page().url(), c.shown);
+
+        stage.tarnu().gotbbsLoginWithCookies({{.name = "sns_auth", .value = "fresh"}});
+        stage.tarnu().gotogame();
+        const std::vector<std::string>& scripts = stage.page().evaluatedScripts();
+        ASSERT_EQ(scripts.size(), c.written ? 2u : 0u) << c.shown;
+        if (c.written) {
+            EXPECT_TRUE(contains(scripts[0], "sns_auth=fresh;")) << c.shown;
+        }
+        EXPECT_TRUE(stage.page().refusedScripts().empty()) << c.shown;
+        EXPECT_TRUE(contains(stage.cookieHeaderOfLoad(stage.loadCount() - 1).value_or(""), "sns_auth=fresh;"))
+            << c.shown;
+    }
 }
 
 TEST(PageLoginHandOver, TakenOverOnlyWithSyninfoWhileTheFlagIsDown) {

@@ -25,6 +25,18 @@ void HeadlessWebView::doLoadRequest(const UrlRequest& request) {
 
 void HeadlessWebView::doEvaluateJavaScript(const std::string& script) { scripts_.push_back(script); }
 
+void HeadlessWebView::doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
+                                                     std::function<void(bool)> ran) {
+    const bool shown = document == documentId();
+    (shown ? scripts_ : refusedScripts_).push_back(script);
+    if (ran) post([ran = std::move(ran), shown](HeadlessWebView&) { ran(shown); });
+}
+
+std::optional<PageDocument> HeadlessWebView::doMainFrameDocument() const {
+    if (document_ == 0) return std::nullopt;
+    return PageDocument{documentId(), url_};
+}
+
 void HeadlessWebView::doReload() {
     ++reloads_;
     if (!history_.empty()) startNavigation(history_.back(), mainFrame(), Navigation::Kind::Reload);
@@ -52,7 +64,9 @@ FrameInfo HeadlessWebView::frameFor(const std::string& url, bool mainFrame) {
 
 bool HeadlessWebView::postMessage(const std::string& name, const nlohmann::json& body, const FrameInfo& frame) {
     if (!hasScriptMessageHandler(name)) return false;
-    auto deliver = [message = ScriptMessage{name, body, frame}, document = document_](HeadlessWebView& view) mutable {
+    ScriptMessage posted{name, body, frame};
+    posted.document = documentId();
+    auto deliver = [message = std::move(posted), document = document_](HeadlessWebView& view) mutable {
         message.documentCurrent = document == view.document_;
         view.deliverScriptMessage(message);  // removed meanwhile: goes nowhere, as in the engine
     };

@@ -35,7 +35,11 @@ public:
     // ---- what the application did (test controls) ------------------------------------------------
 
     const std::vector<UrlRequest>& loads() const { return loads_; }  // every loadRequest, in order
+    // Scripts that ran in the page, in order: every evaluateJavaScript, and each
+    // evaluateJavaScriptInDocument whose document was the one shown.
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+    // Scripts of evaluateJavaScriptInDocument that did not run: another document was shown.
+    const std::vector<std::string>& refusedScripts() const { return refusedScripts_; }
     const std::vector<UserScript>& userScripts() const { return userScripts_; }
     // Handlers removed (registered ones only), in order; messageHandlerNames() has those left.
     const std::vector<std::string>& removedHandlerNames() const { return removedHandlers_; }
@@ -50,6 +54,8 @@ public:
     static FrameInfo frameFor(const std::string& url, bool mainFrame = true);
     // The main frame of the page shown now.
     FrameInfo mainFrame() const { return frameFor(url_, true); }
+    // The name of the main frame's document shown now (PageDocument::id); each commit makes a new one.
+    std::string documentId() const { return std::to_string(document_); }
 
     // The page posts `body` to the handler `name`. False, with nothing delivered, when no handler
     // of that name is registered (the page's call would throw); otherwise the handler receives it
@@ -119,6 +125,12 @@ public:
 protected:
     void doLoadRequest(const UrlRequest& request) override;
     void doEvaluateJavaScript(const std::string& script) override;
+    // Runs (is recorded as run) at once when `document` is shown, else is refused; `ran` is told in
+    // a task.
+    void doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
+                                        std::function<void(bool)> ran) override;
+    // Named from the first commit on.
+    std::optional<PageDocument> doMainFrameDocument() const override;
     void doReload() override;
     void doGoBack() override;
     std::string doUrl() const override { return url_; }
@@ -148,6 +160,7 @@ private:
 
     std::vector<UrlRequest> loads_;
     std::vector<std::string> scripts_;
+    std::vector<std::string> refusedScripts_;
     int reloads_ = 0;
     int backs_ = 0;
 

@@ -35,6 +35,15 @@ struct ScriptMessage {
     // False when the main frame has committed another document meanwhile: a message posted by a
     // page that is gone (and may have belonged to another site) must not act on the page shown now.
     bool documentCurrent = true;
+    // Names the posting document (as PageDocument::id does): a script meant for the page that asked
+    // runs there or nowhere (WebView::evaluateJavaScriptInDocument).
+    std::string document;
+};
+
+// A document the main frame shows: the name its backend gives it, and its address.
+struct PageDocument {
+    std::string id;
+    std::string url;
 };
 
 struct NavigationAction {
@@ -137,8 +146,18 @@ public:
     const char* kind() const override { return "WebView"; }
 
     void loadRequest(const UrlRequest& request) { doLoadRequest(request); }
-    // Runs script in the main frame; the outcome is not reported.
+    // Runs script in the main frame, whatever document it shows; the outcome is not reported.
     void evaluateJavaScript(const std::string& script) { doEvaluateJavaScript(script); }
+    // Runs script in the main frame only while it still shows `document` when the script gets there,
+    // and tells `ran` (in a later run-loop turn) whether it did: a script meant for one page never
+    // runs in the page that replaced it.
+    void evaluateJavaScriptInDocument(const std::string& script, const std::string& document,
+                                      std::function<void(bool ran)> ran) {
+        doEvaluateJavaScriptInDocument(script, document, std::move(ran));
+    }
+    // The main frame's document as the page last named it; nullopt before that (before the first
+    // load, and on the desktop from a commit until the new document has named itself).
+    std::optional<PageDocument> mainFrameDocument() const { return doMainFrameDocument(); }
     void reload() { doReload(); }
     void goBack() { doGoBack(); }
     std::string url() const { return doUrl(); }  // the current page's address; empty before the first load
@@ -168,6 +187,9 @@ protected:
 
     virtual void doLoadRequest(const UrlRequest& request) = 0;
     virtual void doEvaluateJavaScript(const std::string& script) = 0;
+    virtual void doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
+                                                std::function<void(bool)> ran) = 0;
+    virtual std::optional<PageDocument> doMainFrameDocument() const = 0;
     virtual void doReload() = 0;
     virtual void doGoBack() = 0;
     virtual std::string doUrl() const = 0;

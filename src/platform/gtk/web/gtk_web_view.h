@@ -13,6 +13,7 @@
 // - Script messages and dialogs come without their frame. The extension makes the message
 //   handlers itself, for the main frame only, and reports each message with the address of the
 //   document that posted it and whether that document is still the one shown (documentCurrent).
+//   A script meant for one document is checked against the document shown there too.
 //   Only the handler names given at construction reach the page. Dialogs are reported as from
 //   the document the main frame last committed.
 #include <filesystem>
@@ -52,6 +53,9 @@ public:
 protected:
     void doLoadRequest(const UrlRequest& request) override;
     void doEvaluateJavaScript(const std::string& script) override;
+    void doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
+                                        std::function<void(bool)> ran) override;
+    std::optional<PageDocument> doMainFrameDocument() const override;
     void doReload() override;
     void doGoBack() override;
     std::string doUrl() const override;

@@ -1,7 +1,8 @@
 // Script messages: window.webkit.messageHandlers.<name>.postMessage(body) in the page. The
 // web-process extension makes those handlers and reports each message with the document that
 // posted it (extension/page_bridge.cpp); here a message is credited to that document, and
-// marked stale when the main frame has committed another document since.
+// marked stale when the main frame has committed another document since; a script meant for one
+// document goes to the extension, which runs it only while that document is shown.
 #include <algorithm>
 
 #include "platform/gtk/web/extension/bridge_messages.h"
@@ -59,6 +60,7 @@ void Engine::deliverPosted(GVariant* parameters) {
     message.body = bodyOf(json);
     message.frame = FrameInfo{true, url, originOf(url)};
     message.documentCurrent = !documentToken.empty() && documentToken == token;
+    message.document = token;
     owner.deliverScriptMessage(message);  // removed meanwhile: goes nowhere
 }
 
@@ -70,6 +72,46 @@ void Engine::removeMessageHandler(const std::string& name) {
     webkit_web_view_send_message_to_page(
         view, webkit_user_message_new(vorn_bridge::kRemoveHandlerMessage, g_variant_new_string(name.c_str())), nullptr,
         nullptr, nullptr);
+}
+
+std::optional<PageDocument> GtkWebView::doMainFrameDocument() const {
+    if (engine_->documentToken.empty()) return std::nullopt;
+    return PageDocument{engine_->documentToken, engine_->documentUrl};
+}
+
+void GtkWebView::doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
+                                                std::function<void(bool)> ran) {
+    // Counted among the scripts handed to the page, which a page load waits for.
+    struct Handed {
+        std::shared_ptr<Engine*> engine;
+        std::uint64_t serial;
+        std::function<void(bool)> ran;
+    };
+    auto* handed = new Handed{engine_->self, engine_->scripts.started(), std::move(ran)};
+    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, script.data(), script.size(), 1);
+    webkit_web_view_send_message_to_page(
+        engine_->view,
+        webkit_user_message_new(vorn_bridge::kRunScriptMessage, g_variant_new("(s@ay)", document.c_str(), bytes)),
+        nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Handed> handed(static_cast<Handed*>(data));
+            bool didRun = false;
+            GError* error = nullptr;  // no web process, or it ended before answering: not run
+            if (WebKitUserMessage* reply =
+                    webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(source), result, &error)) {
+                GVariant* answer = webkit_user_message_get_parameters(reply);
+                didRun =
+                    answer && g_variant_is_of_type(answer, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(answer);
+                g_object_unref(reply);
+            }
+            if (error) g_error_free(error);
+            Engine* engine = *handed->engine;
+            if (!engine) return;
+            engine->scripts.finished(handed->serial);
+            if (engine->pendingLoad) engine->pendingLoad->scriptFinished();
+            if (handed->ran) handed->ran(didRun);
+        },
+        handed);
 }
 
 }  // namespace platform::gtk
