@@ -91,7 +91,8 @@ TEST_F(ClientTrust, TheMakersPagesOverHttpsAndOnOtherPortsAreTheGamesOwn) {
         SCOPED_TRACE(pages[i]);
         runInPage("location.href = '" + pages[i] + "';");
         ASSERT_TRUE(waitForReports("load", i + 2)) << lastRequests();
-        ASSERT_EQ(tarnu().gameWebView->url(), pages[i]);
+        // The page's report can reach the server before the window has heard of the commit.
+        ASSERT_TRUE(waitFor([&] { return tarnu().gameWebView->url() == pages[i]; })) << tarnu().gameWebView->url();
 
         runInPage("post('vnLogin', document.getElementById('loginCookie').value)");
         ASSERT_TRUE(waitFor([&] { return context().userDefaults().string("sns_auth") == "c2FtcGxl"; }));
