@@ -119,8 +119,13 @@ TEST_F(PageDocuments, AForeignPageThatForcedTheLoginScreensNeverGetsTheNewLogin)
     EXPECT_EQ(lastReport("getAuth"), Utils::urlEncodedString(stored("sns_auth")) + "|" + stored("sns_uid"));
 }
 
-// The game page leaves for another page of the maker's hosts while its questions are on their
-// way: what answers them runs in the game page or nowhere.
+// The game page asks for its login as it leaves for another page of the maker's hosts, and as it is
+// hidden: what answers it runs in the game page or nowhere.
+constexpr const char* kAskWhileLeaving =
+    "var ask = function () { window.webkit.messageHandlers.ios_getCookie.postMessage(null); };"
+    "addEventListener('pagehide', function () { for (var i = 0; i < 50; i++) ask(); }, { once: true });"
+    "var until = Date.now() + 300;"
+    "(function again() { ask(); if (Date.now() < until) setTimeout(again, 0); })();";
 TEST_F(PageDocuments, TheGetAuthAnswerNeverRunsInThePageThatCameNext) {
     startLoggedIn();
     constexpr int kRounds = 20;
@@ -128,7 +133,7 @@ TEST_F(PageDocuments, TheGetAuthAnswerNeverRunsInThePageThatCameNext) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string next =
             "http://www.vorn.localhost:8081" + std::string(kCatcherPath) + "?round=" + std::to_string(round);
-        ASSERT_TRUE(leaveFor(next, "for (var i = 0; i < 20; i++) post('ios_getCookie', null);"));
+        ASSERT_TRUE(leaveFor(next, kAskWhileLeaving));
         ASSERT_TRUE(backToTheGamePage());
     }
     idle(0.5);
