@@ -76,6 +76,13 @@ protected:
         ASSERT_TRUE(earlier.userDefaults().synchronize());
     }
 
+    // The launch as the program makes it, with the login of an earlier run, until the page has loaded.
+    void startLoggedIn() {
+        storeFromEarlierLaunch(kStoredLogin);
+        start();
+        ASSERT_TRUE(waitForReports("load"));
+    }
+
     // The launch as the program makes it, with the window on screen.
     void start() {
         session = std::make_unique<platform::gtk::DesktopSession>(options(), "client test");

@@ -20,12 +20,6 @@ constexpr const char* kStolenPath = "/hostile/stolen";
 
 class PageDocuments : public LoginScreensTest {
 protected:
-    void startLoggedIn() {
-        storeFromEarlierLaunch(kStoredLogin);
-        start();
-        ASSERT_TRUE(waitForReports("load"));
-    }
-
     // Sends the main frame from the page shown to `url` and waits until the window shows the catcher there.
     ::testing::AssertionResult leaveFor(const std::string& url, const std::string& scriptBefore = "") {
         const auto showings = [&] {

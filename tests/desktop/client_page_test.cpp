@@ -15,12 +15,6 @@ namespace {
 
 class ClientPage : public ClientTest {
 protected:
-    void startLoggedIn() {
-        storeFromEarlierLaunch(kStoredLogin);
-        start();
-        ASSERT_TRUE(waitForReports("load"));
-    }
-
     // Waits for the page's dialog on a native alert and clicks the button of that title.
     ::testing::AssertionResult answerDialog(const std::string& button) {
         if (!waitFor([] { return vorntest::topAlert() != nullptr; }))

@@ -16,12 +16,6 @@ constexpr const char* kIntruderPath = "/hostile/intruder.html";
 
 class ClientTrust : public ClientTest {
 protected:
-    void startLoggedIn() {
-        storeFromEarlierLaunch(kStoredLogin);
-        start();
-        ASSERT_TRUE(waitForReports("load"));
-    }
-
     // What the server saw last, and what the window shows: the story of a round that stalled.
     std::string lastRequests() {
         std::string paths;

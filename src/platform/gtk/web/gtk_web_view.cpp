@@ -219,12 +219,14 @@ void GtkWebView::doEvaluateJavaScript(const std::string& script) {
             if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error))
                 g_object_unref(value);
             if (error) g_error_free(error);
-            Engine* engine = *handed->engine;
-            if (!engine) return;
-            engine->scripts.finished(handed->serial);
-            if (engine->pendingLoad) engine->pendingLoad->scriptFinished();
+            if (Engine* engine = *handed->engine) engine->scriptFinished(handed->serial);
         },
         handed);
+}
+
+void GtkWebView::Engine::scriptFinished(std::uint64_t serial) {
+    scripts.finished(serial);
+    if (pendingLoad) pendingLoad->scriptFinished();
 }
 
 void GtkWebView::doReload() {

@@ -37,6 +37,8 @@ struct GtkWebView::Engine : PageLoadTarget {
     WebKitCookieManager* cookieManager() override { return webkit_network_session_get_cookie_manager(session); }
     GCancellable* loadCancellable() override { return cancellable; }
     const ScriptsInFlight& scriptsInFlight() override { return scripts; }
+    // A script handed to the page (scripts.started()) has finished; a page load waiting for it hears so.
+    void scriptFinished(std::uint64_t serial);
     // The main frame as the sender of a message or dialog: the document it last committed.
     FrameInfo mainFrame() const;
 

@@ -107,8 +107,7 @@ void GtkWebView::doEvaluateJavaScriptInDocument(const std::string& script, const
             if (error) g_error_free(error);
             Engine* engine = *handed->engine;
             if (!engine) return;
-            engine->scripts.finished(handed->serial);
-            if (engine->pendingLoad) engine->pendingLoad->scriptFinished();
+            engine->scriptFinished(handed->serial);
             if (handed->ran) handed->ran(didRun);
         },
         handed);
