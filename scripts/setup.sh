@@ -9,7 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld clang-format-14 clang-tidy-14
   libgtk-4-dev libwebkitgtk-6.0-dev libsecret-1-dev
-  xvfb xauth fonts-noto-cjk imagemagick
+  dbus-daemon gnome-keyring  # a session bus and a Secret Service that desktop tests start for themselves
+  xvfb xauth libxtst-dev fonts-noto-cjk imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

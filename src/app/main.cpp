@@ -4,11 +4,15 @@
 //
 //     vorn-tarnu [--storage DIR] [--screenshot FILE] [--exit-after-load]
 //
-//   --storage DIR       where the launch keeps its stores (default $XDG_CONFIG_HOME/vorn-tarnu)
+//   --storage DIR       where the launch keeps its stores and the page's data (default
+//                       $XDG_CONFIG_HOME/vorn-tarnu, the page's data in $XDG_DATA_HOME and
+//                       $XDG_CACHE_HOME/vorn-tarnu)
 //   --screenshot FILE   once the game page has loaded and settled, writes the window as PNG, exits 0
 //   --exit-after-load   exits 0 once the game page has loaded
 //
 // With either of the last two it gives up after a minute without a loaded page and exits 1.
+// One client runs per storage: a start on the storage of a running one brings that one's window
+// forward and exits (0, or 1 with either of the last two flags), changing nothing in the storage.
 // VORN_START_MARKS=1 prints timed start-up marks for the desktop benchmark (start_marks.h).
 #include <cstdio>
 #include <filesystem>
@@ -19,10 +23,12 @@
 #include "app/vorn_tarnu_app_delegate.h"
 #include "core/app_settings.h"
 #include "platform/gtk/session/desktop_session.h"
+#include "platform/gtk/session/running_client.h"
 #include "platform/gtk/session/start_marks.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/program_files.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/storage_lock.h"
 
 namespace {
 
@@ -39,7 +45,8 @@ struct Flags {
 void usage() {
     std::fprintf(stderr,
                  "usage: vorn-tarnu [--storage DIR] [--screenshot FILE] [--exit-after-load]\n"
-                 "  --storage DIR       where the launch keeps its stores (default $XDG_CONFIG_HOME/vorn-tarnu)\n"
+                 "  --storage DIR       where the launch keeps its stores and the page's data (default\n"
+                 "                      $XDG_CONFIG_HOME/vorn-tarnu, the page's data in $XDG_DATA_HOME/vorn-tarnu)\n"
                  "  --screenshot FILE   once the game page has loaded, writes the window as PNG and exits\n"
                  "  --exit-after-load   exits once the game page has loaded\n");
 }
@@ -59,7 +66,23 @@ std::optional<Flags> parse(int argc, char** argv) {
 // The address without its query, which may carry hashes.
 std::string withoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
 
+// Another client runs on the storage: it brings its window forward, and this start changes nothing.
+int handOver(const platform::StorageInUse& inUse, const std::string& activationToken, bool leavesAfterLoad) {
+    std::string error;
+    if (!platform::gtk::bringRunningClientForward(inUse.key(), activationToken, &error)) {
+        std::fprintf(stderr, "vorn-tarnu: another vorn-tarnu runs on %s and does not answer (%s); close it first\n",
+                     inUse.storageDir().c_str(), error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "vorn-tarnu: vorn-tarnu already runs on %s; its window was brought forward\n",
+                 inUse.storageDir().c_str());
+    // A screenshot or a page load asked of this start did not happen.
+    return leavesAfterLoad ? 1 : 0;
+}
+
 int run(const Flags& flags) {
+    // Taken before GTK starts, which clears it from the environment.
+    const std::string activationToken = platform::gtk::activationTokenOfThisStart();
     if (!platform::gtk::initializeDesktop()) {
         std::fprintf(stderr, "vorn-tarnu: no display; set DISPLAY or run it under xvfb-run\n");
         return 1;
@@ -71,14 +94,20 @@ int run(const Flags& flags) {
     if (!std::filesystem::exists(options.resourceDir / "Info.json"))
         std::fprintf(stderr, "vorn-tarnu: no bundle at %s; running without images\n", options.resourceDir.c_str());
     options.http.caFile = platform::fileInBundle(settings.TrustedCaFile, options.resourceDir);
-    platform::gtk::DesktopSession session(std::move(options));
+    const bool leavesAfterLoad = flags.screenshot || flags.exitAfterLoad;
+    std::unique_ptr<platform::gtk::DesktopSession> launched;
+    try {
+        launched = std::make_unique<platform::gtk::DesktopSession>(std::move(options));
+    } catch (const platform::StorageInUse& inUse) {
+        return handOver(inUse, activationToken, leavesAfterLoad);
+    }
+    platform::gtk::DesktopSession& session = *launched;
     platform::Application& application = session.context().application();
     platform::RunLoop& loop = session.context().runLoop();
     platform::gtk::startMark("session");
 
     int exitCode = 0;
     bool loaded = false;
-    const bool leavesAfterLoad = flags.screenshot || flags.exitAfterLoad;
     session.renderer().onPageLoaded([&](const std::string& url) {
         if (loaded) return;
         loaded = true;

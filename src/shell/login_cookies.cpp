@@ -10,7 +10,7 @@
 #include "platform/launch/launch_context.h"
 #include "platform/runtime/log.h"
 #include "shell/cookie_string.h"
-#include "shell/game_page_cookie_header.h"
+#include "shell/game_page_cookies.h"
 #include "shell/page_cookie_script.h"
 #include "shell/page_origin.h"
 #include "shell/stored_login.h"
@@ -29,15 +29,21 @@ void hide(const std::shared_ptr<platform::View>& view) {
 void tarnuVc::checkCookieWithRequest() {
     const AppSettings& settings = AppSettings::Get();
     platform::UrlRequest request{settings.GamePageUrl, {}};
-    if (shell::hasStoredLogin()) {
-        // The cookies go with this request only; no cookie store gets them.
+    const bool loggedIn = shell::hasStoredLogin();
+    if (loggedIn) {
         if (std::optional<std::string> header =
                 shell::gamePageCookieHeader(shell::storedLoginValue, settings.CookieDomain))
             request.headers.emplace_back("Cookie", std::move(*header));
     }
     // The page's cookies are written before the load starts, so the page finds them when it runs.
     reWriteLonginfoAppToCookie();
-    if (gameWebView) gameWebView->loadRequest(request);
+    if (!gameWebView) return;
+    // An engine that builds the load's Cookie header from its store gets the login there, in the
+    // page cookie script's form, after that script: nothing else of the store is touched, so what
+    // the server or the page writes later stands, and a reload sends what the store holds then.
+    if (loggedIn)
+        gameWebView->storeCookies(shell::gamePageStoreCookies(shell::storedLoginValue, settings.CookieDomain));
+    gameWebView->loadRequest(request);
 }
 
 void tarnuVc::reWriteLonginfoAppToCookie() {
@@ -137,8 +143,14 @@ void tarnuVc::clearAppWebCookies() {
         defaults.remove("secret");
         defaults.synchronize();
     }
-    const std::string script = shell::cookieExpiringScript(keys, AppSettings::Get().CookieDomain);
-    if (gameWebView) gameWebView->evaluateJavaScript(script);
+    const std::string& cookieDomain = AppSettings::Get().CookieDomain;
+    if (!gameWebView) return;
+    // The script reaches only the page shown, which may be another site's: the engine's store gets
+    // its values too, so no login value is left for the game page's next request. Asked first, the
+    // store's write does not wait for the script, and no request that follows the logout (the
+    // logout address's own redirect) goes out before it.
+    gameWebView->storeCookies(shell::loggedOutStoreCookies(keys, cookieDomain));
+    gameWebView->evaluateJavaScript(shell::cookieExpiringScript(keys, cookieDomain));
 }
 
 void tarnuVc::gotoLoginView() {

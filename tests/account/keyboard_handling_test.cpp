@@ -65,6 +65,20 @@ TEST(LoginFieldLimit, KeepsTwentyUtf16Units) {
     }
 }
 
+TEST(LoginFieldLimit, CountsTheTextWithTheEditWhereTheCaretIs) {
+    PanelStage stage;
+    tarnuVc& tarnu = stage.tarnu();
+    tarnu.vnLoginView->setHidden(false);
+    TextField& field = *tarnu.txt_Name;
+    ASSERT_TRUE(vorntest::typeInto(field, "abcdefghijklmnopqrst"));
+    field.setSelectedRange({5, 0});
+    EXPECT_FALSE(field.insertText("X"));
+    EXPECT_EQ(field.text(), "abcdeXfghijklmnopqrs") << "the last letter gives way, not the typed one";
+    field.setSelectedRange({0, 3});
+    EXPECT_TRUE(field.insertText("12"));
+    EXPECT_EQ(field.text(), "12deXfghijklmnopqrs");
+}
+
 TEST(LoginFieldLimit, ServesEveryLoginField) {
     PanelStage stage;
     tarnuVc& tarnu = stage.tarnu();

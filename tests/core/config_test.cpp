@@ -9,7 +9,10 @@
 
 #include "core/app_settings.h"
 #include "core/config.h"
+#include "maker/stand_in_server.h"
+#include "platform/net/http_transport.h"
 #include "support/headless_launch.h"
+#include "support/stand_in.h"
 
 namespace {
 
@@ -150,6 +153,31 @@ TEST_F(ConfigTest, BrokenLoginCookieEntriesArePassedOver) {
     config.saveCookie(false);
     EXPECT_EQ(storedCookies().size(), 1u);
     EXPECT_EQ(defaults().object("logincookie"), std::nullopt);
+}
+
+TEST(ConfigLoginCookies, SetAndClearActOnTheCookiesRequestsCarry) {
+    maker::StandInServer server(vorntest::standInOptions());
+    vorntest::HeadlessLaunch app({.connectTo = server.connectTo()});
+    const auto cookieSent = [&] {
+        platform::HttpRequest probe;
+        probe.url = "https://api.vorn.localhost/next";
+        app.context().http().sendSync(probe);
+        return server.requestsTo("/next").back().header("Cookie");
+    };
+    json kept = loginCookieProperties("sns_auth", "zz");
+    kept["Expires"] = 4102444800;  // 2100
+    app.context().userDefaults().set("logincookie", json::array({kept, loginCookieProperties("sns_uid", "42")}));
+    Config::Instance().saveCookie(true);
+    Config::Instance().setLoginCookie();
+    EXPECT_EQ(cookieSent(), "sns_auth=zz; sns_uid=42");
+
+    // The one with an expiry is still there after a relaunch, until the logout clears it.
+    app.relaunch();
+    EXPECT_EQ(cookieSent(), "sns_auth=zz");
+    Config::Instance().saveCookie(false);
+    EXPECT_EQ(cookieSent(), std::nullopt);
+    app.relaunch();
+    EXPECT_EQ(cookieSent(), std::nullopt);
 }
 
 TEST_F(ConfigTest, UserInfoPairsBecomeTopLevelEntries) {

@@ -12,51 +12,80 @@ using platform::NavigationPolicy;
 
 namespace {
 
-TEST_F(WebViewTest, GamePageRequestCarriesTheLoginCookiesAndTheExactUserAgent) {
+platform::HttpCookie pageCookie(const std::string& name, const std::string& value) {
+    return {.name = name, .value = value, .domain = ".vorn.localhost", .path = "/"};
+}
+
+// The engine writes the Cookie header from its store: what a load is to carry goes there first, in
+// order, and the page reads it as its own. A Cookie header given with the load goes nowhere.
+TEST_F(WebViewTest, StoredCookiesGoWithTheLoadInTheirOrderAndTheGivenHeaderIsNotSent) {
     servePage("/server/tarnu-1.html", "post({ua: navigator.userAgent, cookie: document.cookie});");
     std::string userAgent = platform::gtk::engineUserAgent() + kUserAgentTail;
     makeView(userAgent);
-    // The stand-in's HTTP library percent-decodes header values, so these carry no escapes.
-    const std::string cookie = "sns_uid=1001; sns_user=player01; sns_auth=ZmFrZQ.-_; sns_syninfo=x|y";
-    view->loadRequest({pageUrl("/server/tarnu-1.html"), {{"Cookie", cookie}}});
+    const std::vector<std::string> names = {"sns_uid", "sns_user", "sns_auth", "sns_syninfo", "sns_nickname"};
+    std::vector<platform::HttpCookie> login;
+    for (const std::string& name : names) login.push_back(pageCookie(name, name + "-value"));
+    // Stored out of order first, as a page cookie script may have: the second write puts them in order.
+    view->storeCookies({login[4], login[2], login[0], login[3], login[1]});
+    view->storeCookies(login);
+    view->loadRequest({pageUrl("/server/tarnu-1.html"), {{"Cookie", "given=1"}}});
     ASSERT_TRUE(waitForMessages(1));
 
     auto requests = server().requestsTo("/server/tarnu-1.html");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].header("Cookie"), cookie);
+    const std::string inOrder =
+        "sns_uid=sns_uid-value; sns_user=sns_user-value; sns_auth=sns_auth-value; "
+        "sns_syninfo=sns_syninfo-value; sns_nickname=sns_nickname-value";
+    EXPECT_EQ(requests[0].header("Cookie"), inOrder);
     EXPECT_EQ(requests[0].header("User-Agent"), userAgent);
     EXPECT_EQ(view->userAgent(), userAgent);
-
-    // The header's cookies went to the request alone, as on the phone: the page's store is as it was.
     const auto& seen = messages.messages[0].body;
     EXPECT_EQ(seen["ua"], userAgent);
-    EXPECT_EQ(seen["cookie"], "");
+    EXPECT_EQ(seen["cookie"], inOrder);
 }
 
-// The page's own cookie of a name the header also sends, and cookies the server sets with the page,
-// are what the page reads afterwards; the header's own go nowhere but into the request.
-TEST_F(WebViewTest, AfterTheLoadThePageReadsItsOwnAndTheServersCookiesNotTheHeaders) {
-    servePage("/server/start.html",
-              "document.cookie = 'sns_user=%E7%8E%A9; domain=.vorn.localhost; path=/';"
-              "post(document.cookie);");
+// What the server's answer and the page write after the login went into the store stands: nothing
+// of the load's is put back, and a reload sends what the store holds then.
+TEST_F(WebViewTest, WhatTheServerAndThePageWriteAfterTheStoredLoginStands) {
     server().handle("/server/tarnu-1.html", [](const maker::RecordedRequest&) {
-        return maker::Reply::html(probePageHtml("post(document.cookie);"))
-            .setCookie("sns_auth=fromserver; path=/; domain=.vorn.localhost")
-            .setCookie("sns_uid=1001; max-age=3600; path=/; domain=.vorn.localhost");
+        return maker::Reply::html(
+                   probePageHtml("document.cookie = 'sns_uid=; max-age=0; domain=.vorn.localhost; path=/';"
+                                 "post(document.cookie);"))
+            .setCookie("sns_auth=deleted; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/; domain=.vorn.localhost")
+            .setCookie("sns_syninfo=fromserver; path=/; domain=.vorn.localhost");
     });
     makeView();
-    view->loadRequest({pageUrl("/server/start.html"), {}});
+    view->storeCookies({pageCookie("sns_uid", "1001"), pageCookie("sns_auth", "a"), pageCookie("sns_syninfo", "s")});
+    view->loadRequest({pageUrl("/server/tarnu-1.html"), {}});
     ASSERT_TRUE(waitForMessages(1));
+    EXPECT_EQ(server().requestsTo("/server/tarnu-1.html")[0].header("Cookie"),
+              "sns_uid=1001; sns_auth=a; sns_syninfo=s");
+    EXPECT_EQ(messages.messages[0].body, "sns_syninfo=fromserver");
 
-    const std::string header = "sns_uid=1001; sns_user=\xE7\x8E\xA9; sns_auth=header";
-    view->loadRequest({pageUrl("/server/tarnu-1.html"), {{"Cookie", header}}});
+    view->reload();
     ASSERT_TRUE(waitForMessages(2));
     auto requests = server().requestsTo("/server/tarnu-1.html");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].header("Cookie"), header);
-    std::vector<std::string> seen = cookiePairs(messages.messages[1].body.get<std::string>());
-    std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::string>{"sns_auth=fromserver", "sns_uid=1001", "sns_user=%E7%8E%A9"}));
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].header("Cookie"), "sns_syninfo=fromserver");
+    EXPECT_EQ(messages.messages[1].body, "sns_syninfo=fromserver");
+}
+
+// A view that goes while its cookie writes are out, many times over: the engine's answers arrive
+// after it and find nothing to touch; the next view works.
+TEST_F(WebViewTest, AViewThatGoesWhileItsCookieWritesAreOutCrashesNothing) {
+    servePage("/server/tarnu-1.html", "post(document.cookie);");
+    for (int round = 0; round < 20; ++round) {
+        makeView();
+        view->storeCookies({pageCookie("sns_auth", "a" + std::to_string(round))});
+        view->loadRequest({pageUrl("/server/tarnu-1.html"), {}});
+        view.reset();
+        if (round % 5 == 0) idle(0.05);  // some answers arrive between views, some after
+    }
+    makeView();
+    view->storeCookies({pageCookie("sns_auth", "last")});
+    view->loadRequest({pageUrl("/server/tarnu-1.html"), {}});
+    ASSERT_TRUE(waitForMessages(1));
+    EXPECT_EQ(messages.messages.back().body, "sns_auth=last");
 }
 
 TEST_F(WebViewTest, ALoadWithoutCookiesAndWithoutOwnUserAgentUsesTheEngines) {

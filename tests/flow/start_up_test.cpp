@@ -184,13 +184,16 @@ TEST(StartUp, IdleTimerIsOffWhileActiveOnlyInTheForeground) {
     client.start();
     platform::Application& application = client.context().application();
     EXPECT_TRUE(application.idleTimerDisabled());
+    EXPECT_TRUE(application.idleInhibited()) << "the screen stays on while the client is active";
 
     application.resignActive();  // a phone call: still in the foreground
     EXPECT_TRUE(application.idleTimerDisabled());
+    EXPECT_FALSE(application.idleInhibited());
     application.enterBackground();
     EXPECT_FALSE(application.idleTimerDisabled());
     application.enterForeground();
     EXPECT_TRUE(application.idleTimerDisabled());
+    EXPECT_TRUE(application.idleInhibited());
 }
 
 }  // namespace

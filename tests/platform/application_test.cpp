@@ -1,13 +1,17 @@
-// The application object: life cycle calls, opening other apps and which URLs may leave.
+// The application object: life cycle calls, the session's idle held off while active, opening other
+// apps and which URLs may leave.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/headless_platform.h"
+#include "platform/launch/launch_context.h"
 #include "platform/net/url_open_policy.h"
 #include "platform/views/application.h"
 #include "support/headless_launch.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -50,6 +54,42 @@ TEST(Application, LifeCycleCallsReachTheDelegateInThePlatformsOrder) {
     EXPECT_EQ(delegate->calls,
               (std::vector<std::string>{"launch", "active", "resign", "background", "foreground", "active",
                                         "open wx123://oauth?code=1 from com.tencent.xin", "terminate"}));
+}
+
+// What the session hears from the application: true for each hold, false for each release.
+struct RecordingInhibitor : IdleInhibitor {
+    explicit RecordingInhibitor(std::shared_ptr<std::vector<std::string>> heard) : heard(std::move(heard)) {}
+    ~RecordingInhibitor() override { heard->push_back("gone"); }
+    void setInhibited(bool inhibited) override { heard->push_back(inhibited ? "hold" : "release"); }
+    std::shared_ptr<std::vector<std::string>> heard;
+};
+
+TEST(Application, TheSessionsIdleIsHeldOffWhileActiveWithTheIdleTimerOff) {
+    vorntest::TempDir dir;
+    headless::HeadlessPlatform platform({.storageDir = dir.path() / "s"});
+    LaunchContext::Parts parts = platform.makeParts();
+    auto heard = std::make_shared<std::vector<std::string>>();
+    parts.idleInhibitor = std::make_unique<RecordingInhibitor>(heard);
+    auto launch = std::make_unique<LaunchContext>(std::move(parts));
+    Application& app = launch->application();
+    app.setDelegate(std::make_shared<LifeCycleRecorder>());  // the idle timer off while active, on in the background
+
+    app.launch();
+    EXPECT_TRUE(app.idleInhibited());
+    app.resignActive();  // another window takes the input: the timer stays off, the session may idle
+    EXPECT_TRUE(app.idleTimerDisabled());
+    EXPECT_FALSE(app.idleInhibited());
+    app.becomeActive();
+    app.enterBackground();
+    app.enterForeground();
+    app.setIdleTimerDisabled(false);
+    app.setIdleTimerDisabled(false);
+    app.setIdleTimerDisabled(true);
+    app.terminate();
+    EXPECT_FALSE(app.idleInhibited());
+    launch.reset();
+    EXPECT_EQ(*heard, (std::vector<std::string>{"hold", "release", "hold", "release", "hold", "release", "hold",
+                                                "release", "gone"}));
 }
 
 TEST(Application, OpenURLIsRecordedAndAnsweredByTheOpener) {

@@ -143,7 +143,8 @@ TEST(LaunchContext, StorageDirectoryIsPrivateAndKeptAcrossRelaunches) {
     app.context().keychain().set("vnlogintype", "2");
     app.relaunch();
     EXPECT_EQ(app.context().storageDir(), dir);
-    EXPECT_EQ(vorntest::listDir(dir), (std::vector<std::string>{"defaults.json", "keychain.json"}));
+    EXPECT_EQ(vorntest::listDir(dir), (std::vector<std::string>{"defaults.json", "instance.lock", "keychain.json"}));
+    EXPECT_EQ(vorntest::fileMode(dir / platform::StorageLock::kFileName), 0600);
 }
 
 TEST(LaunchContext, ControlsReachOnlyARunningLaunch) {

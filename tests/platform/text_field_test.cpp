@@ -1,6 +1,7 @@
 // Text fields: first responder, the delegate hooks that typing goes through, accessory views and
 // the keyboard notifications.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,92 @@ TEST_F(TextFieldTest, TypingAsksTheDelegateWithUtf16RangesAtTheEnd) {
     EXPECT_EQ(name->text(), "a");
 }
 
+enum class Key { Insert, DeleteBackward, DeleteForward };
+
+// One edit at a caret or over a selection: the text after it, the range the delegate is shown (none:
+// nothing to edit, nobody asked) and the caret it leaves.
+struct CaretCase {
+    const char* what;
+    std::string before;
+    TextRange selected;
+    Key key;
+    std::string typed;
+    std::string after;
+    std::optional<TextRange> asked;
+    TextRange caret;
+};
+
+TEST_F(TextFieldTest, EditsHappenAtTheCaretOrOverTheSelection) {
+    const std::string emoji = "a😀b", xBeforeEmoji = "aX😀b";  // the emoji is two UTF-16 units
+    using enum Key;
+    using R = TextRange;
+    const std::optional<TextRange> nobody;
+    const CaretCase cases[] = {
+        // clang-format off
+        {"type at the start",           "abc",         {0, 0}, Insert,         "X",   "Xabc",         R{0, 0}, {1, 0}},
+        {"type, caret four left",       "abcdef",      {2, 0}, Insert,         "X",   "abXcdef",      R{2, 0}, {3, 0}},
+        {"type into a phone number",    "13800138000", {3, 0}, Insert,         "9",   "138900138000", R{3, 0}, {4, 0}},
+        {"type at the end",             "abc",         {3, 0}, Insert,         "X",   "abcX",         R{3, 0}, {4, 0}},
+        {"paste in the middle",         "abcdef",      {3, 0}, Insert,         "12",  "abc12def",     R{3, 0}, {5, 0}},
+        {"type over a selection",       "abcdef",      {1, 3}, Insert,         "X",   "aXef",         R{1, 3}, {2, 0}},
+        {"paste over the end",          "abcdef",      {4, 2}, Insert,         "XYZ", "abcdXYZ",      R{4, 2}, {7, 0}},
+        {"delete in the middle",        "abcdef",      {2, 0}, DeleteBackward, "",    "acdef",        R{1, 1}, {1, 0}},
+        {"delete at the start",         "abc",         {0, 0}, DeleteBackward, "",    "abc",          nobody,  {0, 0}},
+        {"delete a selection",          "abcdef",      {1, 3}, DeleteBackward, "",    "aef",          R{1, 3}, {1, 0}},
+        {"forward delete at the start", "abcdef",      {0, 0}, DeleteForward,  "",    "bcdef",        R{0, 1}, {0, 0}},
+        {"forward delete at the end",   "abc",         {3, 0}, DeleteForward,  "",    "abc",          nobody,  {3, 0}},
+        {"forward delete everything",   "abcdef",      {0, 6}, DeleteForward,  "",    "",             R{0, 6}, {0, 0}},
+        {"delete after an emoji",       emoji,         {3, 0}, DeleteBackward, "",    "ab",           R{1, 2}, {1, 0}},
+        {"forward delete an emoji",     emoji,         {1, 0}, DeleteForward,  "",    "ab",           R{1, 2}, {1, 0}},
+        {"type inside an emoji",        emoji,         {2, 0}, Insert,         "X",   xBeforeEmoji,   R{1, 0}, {2, 0}},
+        {"selection ends in an emoji",  emoji,         {0, 2}, DeleteBackward, "",    "b",            R{0, 3}, {0, 0}},
+        // clang-format on
+    };
+    ASSERT_TRUE(name->becomeFirstResponder());
+    for (const CaretCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        name->setText(c.before);
+        name->setSelectedRange(c.selected);
+        nameDelegate.edits.clear();
+        switch (c.key) {
+        case Key::Insert:
+            name->insertText(c.typed);
+            break;
+        case Key::DeleteBackward:
+            name->deleteBackward();
+            break;
+        case Key::DeleteForward:
+            name->deleteForward();
+            break;
+        }
+        EXPECT_EQ(name->text(), c.after);
+        using Edit = std::pair<TextRange, std::string>;
+        std::vector<Edit> asked;
+        if (c.asked) asked.emplace_back(*c.asked, c.typed);
+        EXPECT_EQ(nameDelegate.edits, asked);
+        EXPECT_EQ(name->selectedRange(), c.caret);
+    }
+}
+
+TEST_F(TextFieldTest, ARefusedEditKeepsTheSelectionAndTheTextSetInCodePutsTheCaretAtTheEnd) {
+    ASSERT_TRUE(vorntest::typeInto(*name, "abcdef"));
+    name->setSelectedRange({1, 2});
+    nameDelegate.allowChange = false;
+    EXPECT_FALSE(name->insertText("X"));
+    EXPECT_FALSE(name->deleteForward());
+    EXPECT_EQ(name->text(), "abcdef");
+    EXPECT_EQ(name->selectedRange(), (TextRange{1, 2}));
+
+    name->setText("xyz");
+    EXPECT_EQ(name->selectedRange(), (TextRange{3, 0}));
+    name->setSelectedRange({1, 99});
+    EXPECT_EQ(name->selectedRange(), (TextRange{1, 2})) << "clamped to the text";
+    ASSERT_TRUE(name->resignFirstResponder());
+    name->setSelectedRange({0, 0});
+    ASSERT_TRUE(name->becomeFirstResponder());
+    EXPECT_EQ(name->selectedRange(), (TextRange{3, 0})) << "a field begins editing with the caret at the end";
+}
+
 TEST_F(TextFieldTest, ALengthLimitingDelegateKeepsTheFirstTwentyUnits) {
     LengthLimit limit;
     name->setDelegate(&limit);
@@ -139,6 +226,15 @@ TEST_F(TextFieldTest, ALengthLimitingDelegateKeepsTheFirstTwentyUnits) {
     name->setText("");
     ASSERT_TRUE(vorntest::pasteInto(*name, "一二三四五六七八九十一二三四五六七八九十多余"));
     EXPECT_EQ(name->text(), "一二三四五六七八九十一二三四五六七八九十");
+
+    // At a caret inside a full field the delegate sees where the text goes: the combined text is cut.
+    name->setText("abcdefghijklmnopqrst");
+    name->setSelectedRange({5, 0});
+    EXPECT_FALSE(name->insertText("X"));
+    EXPECT_EQ(name->text(), "abcdeXfghijklmnopqrs");
+    name->setSelectedRange({5, 5});
+    EXPECT_TRUE(name->insertText("12345")) << "over a selection as long as the text";
+    EXPECT_EQ(name->text(), "abcde12345jklmnopqrs");
 }
 
 TEST_F(TextFieldTest, SetTextInCodeAsksNobodyAndSendsNoEvent) {

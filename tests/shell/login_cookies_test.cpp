@@ -2,6 +2,7 @@
 // script, taking a login over from a reply or from the page, and the logout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ protected:
         journal_.push_back("load");
         HeadlessWebView::doLoadRequest(request);
     }
+    void doStoreCookies(std::vector<platform::HttpCookie> cookies) override {
+        journal_.push_back("store");
+        HeadlessWebView::doStoreCookies(std::move(cookies));
+    }
     void doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
                                         std::function<void(bool)> ran) override {
         journal_.push_back("script");
@@ -83,7 +88,7 @@ private:
     std::vector<std::string>& journal_;
 };
 
-TEST(GamePageLoad, PageCookieScriptIsHandedOverBeforeTheLoadStarts) {
+TEST(GamePageLoad, PageCookieScriptThenTheStoresCookiesAreHandedOverBeforeTheLoadStarts) {
     vorntest::HeadlessLaunch launch({.launchNow = false});
     std::vector<std::string> journal;
     launch.platform().makeWebView = [&](platform::Rect frame, platform::WebViewConfiguration configuration) {
@@ -92,14 +97,16 @@ TEST(GamePageLoad, PageCookieScriptIsHandedOverBeforeTheLoadStarts) {
     launch.launch();
     launch.context().userDefaults().set("sns_auth", "t");
     std::shared_ptr<tarnuVc> tarnu = tarnuVc::init();
-    EXPECT_EQ(journal, (std::vector<std::string>{"load"})) << "no page yet to write into";
+    EXPECT_EQ(journal, (std::vector<std::string>{"store", "load"})) << "no page yet to write into";
     launch.runLoop().drain();
     auto* page = dynamic_cast<platform::headless::HeadlessWebView*>(tarnu->gameWebView.get());
     ASSERT_TRUE(page);
     page->finishNavigation();
     launch.runLoop().drain();
     tarnu->gotogame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"load", "script", "load"}));
+    // The engine's store gets the login after the page's script, so that the script cannot
+    // reorder what the load sends.
+    EXPECT_EQ(journal, (std::vector<std::string>{"store", "load", "script", "store", "load"}));
 }
 
 // The page cookie script carries the login: it runs in a page of the game's hosts only. Elsewhere
@@ -262,6 +269,23 @@ TEST(Logout, ClearsTheLoginAndShowsTheScreenOfTheLoginType) {
             EXPECT_TRUE(contains(
                 script, std::string("document.cookie=\" ") + key + "=''; expires=-1;domain=.vorn.localhost;path=/\";"))
                 << what << " " << script;
+        // The engine's store gets the script's values too, whatever page the script reached: the
+        // five of the game page's request and every key removed, each once.
+        const std::vector<std::string> emptiedNames = {"sns_auth",    "sns_nickname", "sns_old",
+                                                       "sns_syninfo", "sns_uid",      "sns_user"};
+        const std::vector<platform::HttpCookie>& stored = stage.page().storedCookies();
+        ASSERT_GE(stored.size(), emptiedNames.size()) << what;
+        std::vector<std::string> emptied;
+        for (auto cookie = stored.end() - static_cast<std::ptrdiff_t>(emptiedNames.size()); cookie != stored.end();
+             ++cookie) {
+            EXPECT_EQ(cookie->value, "''") << what;
+            EXPECT_EQ(cookie->domain, ".vorn.localhost") << what;
+            EXPECT_EQ(cookie->path, "/") << what;
+            EXPECT_FALSE(cookie->expires) << what;
+            emptied.push_back(cookie->name);
+        }
+        std::sort(emptied.begin(), emptied.end());
+        EXPECT_EQ(emptied, emptiedNames) << what;
 
         EXPECT_FALSE(tarnu.loginMainView->hidden()) << what;
         EXPECT_EQ(tarnu.historyLoginView && !tarnu.historyLoginView->hidden(), c.againPanel) << what;

@@ -37,6 +37,8 @@ TEST(NavigationPolicy, AllowsEverythingLogsOutAtTheLogoutAddressAndHandsOtherSch
         {"http://www.vorn.localhost/public/LOGOUT", Frame::Main, true, false, false},
         {"about:blank", Frame::Sub, true, false, true},
         {"weixin://app/wx123/pay", Frame::Main, true, false, true},
+        {"tel:+8613800000000", Frame::Main, true, false, true},  // the phone offers the call
+        {"sms:10086?body=1", Frame::Sub, false, false, true},
         {"HTTP://WWW.VORN.LOCALHOST/", Frame::Main, true, false, true},  // the prefix test is case-sensitive
         // The main frame logs out at any address holding the logout path, in its path or its query,
         // on any host, in any scheme; such an address is never handed to the system.

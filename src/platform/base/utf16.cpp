@@ -61,16 +61,20 @@ std::size_t byteOffset(std::string_view utf8, std::size_t units) {
     return utf8.size();
 }
 
-std::string replace(std::string_view utf8, std::size_t location, std::size_t count, std::string_view with) {
-    std::size_t begin = byteOffset(utf8, location);
-    std::size_t endUnits = location + count < location ? static_cast<std::size_t>(-1) : location + count;
+ByteSpan byteSpan(std::string_view utf8, std::size_t location, std::size_t count) {
+    const std::size_t begin = byteOffset(utf8, location);
+    const std::size_t endUnits = location + count < location ? static_cast<std::size_t>(-1) : location + count;
     std::size_t end = byteOffset(utf8, endUnits);
     // A range ending inside a pair takes the whole pair.
     if (end < utf8.size() && length(utf8.substr(0, end)) < endUnits) end += characterAt(utf8, end).byteLength;
-    if (end < begin) end = begin;
+    return {begin, end < begin ? begin : end};
+}
+
+std::string replace(std::string_view utf8, std::size_t location, std::size_t count, std::string_view with) {
+    const ByteSpan span = byteSpan(utf8, location, count);
     std::string out;
-    out.reserve(utf8.size() - (end - begin) + with.size());
-    out.append(utf8.substr(0, begin)).append(with).append(utf8.substr(end));
+    out.reserve(utf8.size() - (span.end - span.begin) + with.size());
+    out.append(utf8.substr(0, span.begin)).append(with).append(utf8.substr(span.end));
     return out;
 }
 

@@ -32,8 +32,14 @@ std::size_t length(std::string_view utf8);
 // UTF-8 sequence. Past the end gives the text's size.
 std::size_t byteOffset(std::string_view utf8, std::size_t units);
 
-// The text with the units [location, location + count) replaced, the range first clamped to the
-// text and widened to whole characters.
+// The bytes of the units [location, location + count), the range first clamped to the text and
+// widened to whole characters: a range that starts or ends inside a surrogate pair takes the pair.
+struct ByteSpan {
+    std::size_t begin = 0, end = 0;
+};
+ByteSpan byteSpan(std::string_view utf8, std::size_t location, std::size_t count);
+
+// The text with the units [location, location + count) replaced, the range taken as byteSpan does.
 std::string replace(std::string_view utf8, std::size_t location, std::size_t count, std::string_view with);
 
 }  // namespace platform::utf16

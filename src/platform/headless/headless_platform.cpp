@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "platform/runtime/log.h"
-#include "platform/storage/atomic_file.h"
 #include "platform/storage/file_keychain.h"
+#include "platform/storage/storage_lock.h"
 
 namespace platform::headless {
 
@@ -44,11 +44,11 @@ std::unique_ptr<LaunchContext> HeadlessPlatform::launch() {
 }
 
 LaunchContext::Parts HeadlessPlatform::makeParts() {
-    std::string error;
-    if (!makePrivateDirectories(options_.storageDir, &error))
-        log("headless: cannot make the storage directory: " + error);
-
     LaunchContext::Parts parts;
+    std::string error;
+    parts.storageLock = StorageLock::take(options_.storageDir, &error);
+    if (!parts.storageLock) log("headless: the storage directory cannot be locked: " + error);
+
     parts.storageDir = options_.storageDir;
     parts.resourceDir = options_.resourceDir;
     parts.bundleInfo = options_.bundleInfo.is_null() ? Bundle::loadInfo(options_.resourceDir) : options_.bundleInfo;

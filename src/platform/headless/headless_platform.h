@@ -84,7 +84,8 @@ public:
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     // The parts of a new launch (a new run loop, keychain and reachability hub over the same
-    // storage). Build the LaunchContext on the thread that is to be the main thread.
+    // storage, and its lock: throws StorageInUse while other parts or a launch hold it). Build the
+    // LaunchContext on the thread that is to be the main thread.
     LaunchContext::Parts makeParts();
     // makeParts() and the context; throws std::logic_error when a launch is running already.
     std::unique_ptr<LaunchContext> launch();

@@ -23,6 +23,10 @@ void HeadlessWebView::doLoadRequest(const UrlRequest& request) {
     startNavigation(request, mainFrame());
 }
 
+void HeadlessWebView::doStoreCookies(std::vector<HttpCookie> cookies) {
+    storedCookies_.insert(storedCookies_.end(), cookies.begin(), cookies.end());
+}
+
 void HeadlessWebView::doEvaluateJavaScript(const std::string& script) { scripts_.push_back(script); }
 
 void HeadlessWebView::doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,

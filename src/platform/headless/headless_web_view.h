@@ -35,6 +35,9 @@ public:
     // ---- what the application did (test controls) ------------------------------------------------
 
     const std::vector<UrlRequest>& loads() const { return loads_; }  // every loadRequest, in order
+    // Every cookie written into the engine's store (storeCookies), in order. The loads above send
+    // their own Cookie header, as the phone's engine does; the store does not add to it.
+    const std::vector<HttpCookie>& storedCookies() const { return storedCookies_; }
     // Scripts that ran in the page, in order: every evaluateJavaScript, and each
     // evaluateJavaScriptInDocument whose document was the one shown.
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
@@ -124,6 +127,7 @@ public:
 
 protected:
     void doLoadRequest(const UrlRequest& request) override;
+    void doStoreCookies(std::vector<HttpCookie> cookies) override;
     void doEvaluateJavaScript(const std::string& script) override;
     // Runs (is recorded as run) at once when `document` is shown, else is refused; `ran` is told in
     // a task.
@@ -159,6 +163,7 @@ private:
     bool ownProcessPool_ = true;
 
     std::vector<UrlRequest> loads_;
+    std::vector<HttpCookie> storedCookies_;
     std::vector<std::string> scripts_;
     std::vector<std::string> refusedScripts_;
     int reloads_ = 0;

@@ -15,7 +15,9 @@ std::atomic<LaunchContext*> currentContext{nullptr};
 }  // namespace
 
 LaunchContext::LaunchContext(Parts parts)
-    : storageDir_(std::move(parts.storageDir)), bundle_(std::move(parts.resourceDir), std::move(parts.bundleInfo)) {
+    : storageLock_(std::move(parts.storageLock)),
+      storageDir_(std::move(parts.storageDir)),
+      bundle_(std::move(parts.resourceDir), std::move(parts.bundleInfo)) {
     if (!parts.runLoop || !parts.keychain || !parts.makeReachability || !parts.defaultUserAgent)
         throw std::invalid_argument(
             "LaunchContext: a part is missing (run loop, keychain, reachability or user agent)");
@@ -30,6 +32,8 @@ LaunchContext::LaunchContext(Parts parts)
         defaultUserAgent_ = std::move(parts.defaultUserAgent);
         makeWebView_ = std::move(parts.makeWebView);
         userDefaults_ = std::make_unique<UserDefaults>(storageDir_ / "defaults.json");
+        cookieStorage_ = std::make_shared<CookieStorage>(storageDir_ / "cookies.json");
+        parts.http.cookies = cookieStorage_;
         http_ = std::make_unique<HttpTransport>(std::move(parts.http));
         paymentQueue_ = std::make_unique<PaymentQueue>(
             *runLoop_, storageDir_, parts.store ? std::move(parts.store) : std::make_unique<OfflineStore>());
@@ -39,10 +43,12 @@ LaunchContext::LaunchContext(Parts parts)
         weChat_.attachApps(socialApps_.get());
         weibo_.attachApps(socialApps_.get());
         qq_.attachApps(socialApps_.get());
+        application_->setIdleInhibitor(std::move(parts.idleInhibitor));
     } catch (...) {
         photoAlbum_.reset();
         paymentQueue_.reset();
         http_.reset();
+        cookieStorage_.reset();
         userDefaults_.reset();
         keychain_.reset();
         runLoop_.reset();
@@ -72,6 +78,7 @@ LaunchContext::~LaunchContext() {
     photoAlbum_.reset();
     paymentQueue_.reset();
     http_.reset();
+    cookieStorage_.reset();
     userDefaults_.reset();
     makeWebView_ = nullptr;
     defaultUserAgent_ = nullptr;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "platform/social/weibo_sdk.h"
 #include "platform/storage/bundle.h"
 #include "platform/storage/keychain.h"
+#include "platform/storage/storage_lock.h"
 #include "platform/storage/user_defaults.h"
 #include "platform/store/payment_queue.h"
 #include "platform/views/application.h"
@@ -37,7 +39,10 @@ class LaunchContext {
 public:
     // What a backend hands over; every pointer must be set.
     struct Parts {
-        std::filesystem::path storageDir;   // private (0700) home of the launch's stores
+        std::filesystem::path storageDir;  // private (0700) home of the launch's stores
+        // Held for the whole launch, taken before anything read the stores; none when the file
+        // system keeps no locks (StorageLock::take).
+        std::optional<StorageLock> storageLock;
         std::filesystem::path resourceDir;  // the application bundle
         nlohmann::json bundleInfo = nlohmann::json::object();
         std::unique_ptr<RunLoop> runLoop;
@@ -54,6 +59,8 @@ public:
         PhotoAlbum::Writer keepPicture;
         // The stand-in of the other apps the social SDKs talk to; none: no app is installed.
         std::shared_ptr<SocialApps> socialApps;
+        // What holds the session's idle off while the application asks; none: the application records.
+        std::unique_ptr<IdleInhibitor> idleInhibitor;
     };
 
     explicit LaunchContext(Parts parts);
@@ -70,7 +77,9 @@ public:
     Keychain& keychain() { return *keychain_; }
     HttpTransport& http() { return *http_; }
     Bundle& bundle() { return bundle_; }
-    CookieStorage& cookieStorage() { return cookieStorage_; }
+    // The shared cookie storage: every HTTP exchange of the launch keeps and sends its cookies; those
+    // with an expiry are kept in the storage directory across launches.
+    CookieStorage& cookieStorage() { return *cookieStorage_; }
     Device& device() { return device_; }
     Screen& mainScreen() { return mainScreen_; }
     // The application object; its key window is the window the system shows.
@@ -122,16 +131,17 @@ public:
     }
 
 private:
+    std::optional<StorageLock> storageLock_;  // first, so that it is released after everything else
     std::filesystem::path storageDir_;
     std::unique_ptr<RunLoop> runLoop_;
     NotificationCenter notifications_;
     std::unique_ptr<UserDefaults> userDefaults_;
     std::unique_ptr<Keychain> keychain_;
+    std::shared_ptr<CookieStorage> cookieStorage_;  // shared with the transport options' users
     std::unique_ptr<HttpTransport> http_;
     std::unique_ptr<PaymentQueue> paymentQueue_;
     std::unique_ptr<PhotoAlbum> photoAlbum_;
     Bundle bundle_;
-    CookieStorage cookieStorage_;
     Device device_;
     Screen mainScreen_;
     std::unique_ptr<Application> application_ = std::make_unique<Application>();

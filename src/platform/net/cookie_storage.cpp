@@ -1,7 +1,9 @@
 #include "platform/net/cookie_storage.h"
 
 #include <algorithm>
+#include <ctime>
 #include <string>
+#include <utility>
 
 #include "platform/base/ascii_text.h"
 
@@ -12,6 +14,8 @@ namespace {
 bool sameCookie(const HttpCookie& a, const HttpCookie& b) {
     return a.name == b.name && a.domain == b.domain && a.path == b.path;
 }
+
+bool expiredAt(const HttpCookie& cookie, long long now) { return cookie.expires && *cookie.expires <= now; }
 
 bool isControl(char c) {
     auto byte = static_cast<unsigned char>(c);
@@ -46,22 +50,106 @@ bool truthy(const nlohmann::json& value) {
 
 }  // namespace
 
+CookieStorage::CookieStorage(std::filesystem::path file, Clock clock) : clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return static_cast<long long>(std::time(nullptr)); };
+    if (file.empty()) return;
+    file_.emplace(std::move(file));
+    cookies_ = file_->load(now());
+}
+
+long long CookieStorage::now() const { return clock_(); }
+
 void CookieStorage::setCookie(const HttpCookie& cookie) {
     std::lock_guard lock(mutex_);
+    const long long time = now();
+    const bool dropped = dropExpired(time);
+    if (store(cookie, time) || dropped) persist();
+}
+
+bool CookieStorage::store(const HttpCookie& cookie, long long time) {
     auto found = std::find_if(cookies_.begin(), cookies_.end(),
                               [&](const HttpCookie& stored) { return sameCookie(stored, cookie); });
-    if (found != cookies_.end()) *found = cookie;
+    const bool replacesOneOnFile = found != cookies_.end() && found->expires.has_value();
+    if (expiredAt(cookie, time)) {
+        if (found != cookies_.end()) cookies_.erase(found);
+        return replacesOneOnFile;
+    }
+    if (found != cookies_.end()) *found = cookie;  // keeps its place: it was first set then
     else cookies_.push_back(cookie);
+    return replacesOneOnFile || cookie.expires.has_value();
 }
 
 void CookieStorage::deleteCookie(const HttpCookie& cookie) {
     std::lock_guard lock(mutex_);
-    std::erase_if(cookies_, [&](const HttpCookie& stored) { return sameCookie(stored, cookie); });
+    bool fileChanged = dropExpired(now());
+    std::erase_if(cookies_, [&](const HttpCookie& stored) {
+        if (!sameCookie(stored, cookie)) return false;
+        fileChanged = fileChanged || stored.expires.has_value();
+        return true;
+    });
+    if (fileChanged) persist();
 }
 
 std::vector<HttpCookie> CookieStorage::cookies() const {
     std::lock_guard lock(mutex_);
-    return cookies_;
+    const long long time = now();
+    std::vector<HttpCookie> live;
+    for (const HttpCookie& cookie : cookies_)
+        if (!expiredAt(cookie, time)) live.push_back(cookie);
+    return live;
+}
+
+void CookieStorage::setCookiesFromReply(const std::vector<std::string>& setCookies, const std::string& url) {
+    if (setCookies.empty()) return;
+    const std::string host = urlHost(url);
+    std::lock_guard lock(mutex_);
+    const long long time = now();
+    bool fileChanged = dropExpired(time);
+    for (const std::string& header : setCookies) {
+        std::optional<HttpCookie> cookie = parseSetCookie(header, url, time);
+        if (!cookie) continue;
+        // A Domain of one label is a top-level domain: the cookie would go to every site under it.
+        // Naming the very host that answered, it is that host's own cookie.
+        if (cookie->domain.front() == '.' && cookie->domain.find('.', 1) == std::string::npos) {
+            if (cookie->domain.substr(1) != host) continue;
+            cookie->domain = host;
+        }
+        fileChanged = store(*cookie, time) || fileChanged;
+    }
+    // The reply's cookies are one write.
+    if (fileChanged) persist();
+}
+
+std::optional<std::string> CookieStorage::cookieHeaderFor(const std::string& url) const {
+    std::vector<HttpCookie> matching;
+    {
+        std::lock_guard lock(mutex_);
+        const long long time = now();
+        for (const HttpCookie& cookie : cookies_)
+            if (!expiredAt(cookie, time) && cookieMatchesUrl(cookie, url)) matching.push_back(cookie);
+    }
+    if (matching.empty()) return std::nullopt;
+    // RFC 6265, 5.4: longer paths first; among equal paths the earlier set, which is stored first.
+    std::stable_sort(matching.begin(), matching.end(),
+                     [](const HttpCookie& a, const HttpCookie& b) { return a.path.size() > b.path.size(); });
+    std::string header;
+    for (const HttpCookie& cookie : matching) {
+        if (!header.empty()) header += "; ";
+        header += cookie.name + "=" + cookie.value;
+    }
+    return header;
+}
+
+bool CookieStorage::dropExpired(long long time) {
+    return std::erase_if(cookies_, [&](const HttpCookie& cookie) { return expiredAt(cookie, time); }) > 0;
+}
+
+void CookieStorage::persist() {
+    if (!file_) return;
+    std::vector<HttpCookie> kept;
+    for (const HttpCookie& cookie : cookies_)
+        if (cookie.expires) kept.push_back(cookie);
+    file_->save(kept);
 }
 
 std::optional<HttpCookie> cookieFromProperties(const nlohmann::json& properties) {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "platform/base/ascii_text.h"
@@ -85,7 +86,8 @@ HttpError httpErrorFromCurl(CURLcode code) {
     }
 }
 
-CurlTransfer::CurlTransfer(HttpRequest request, const HttpTransportOptions& options) : request_(std::move(request)) {
+CurlTransfer::CurlTransfer(HttpRequest request, const HttpTransportOptions& options)
+    : request_(std::move(request)), cookies_(options.cookies) {
     ensureCurlInitialised();
     response_.url = request_.url;
     ready_ = configure(options);
@@ -109,6 +111,7 @@ bool CurlTransfer::configure(const HttpTransportOptions& options) {
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         headerList_ = curl_slist_append(headerList_, line.c_str());
     }
+    addStoredCookies();
     // No "Expect: 100-continue" round trip before large bodies.
     headerList_ = curl_slist_append(headerList_, "Expect:");
     for (const std::string& entry : options.connectTo)
@@ -156,6 +159,16 @@ bool CurlTransfer::configure(const HttpTransportOptions& options) {
     return ok;
 }
 
+void CurlTransfer::addStoredCookies() {
+    if (!cookies_) return;
+    for (const auto& [name, value] : request_.headers)
+        if (equalsIgnoringAsciiCase(name, "Cookie")) return;  // the caller's own, used as given
+    const std::optional<std::string> stored = cookies_->cookieHeaderFor(request_.url);
+    if (!stored || !isHeaderValue(*stored)) return;
+    const std::string line = "Cookie: " + *stored;
+    headerList_ = curl_slist_append(headerList_, line.c_str());
+}
+
 HttpResponse CurlTransfer::perform() {
     if (!ready_) return response_;
     return finish(curl_easy_perform(easy_));
@@ -174,6 +187,8 @@ HttpResponse CurlTransfer::finish(CURLcode code) {
         long status = 0;
         curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         response_.status = status;
+        // Kept before the answer is handed on, so that a request made on its arrival carries them.
+        if (cookies_) cookies_->setCookiesFromReply(response_.setCookies, request_.url);
     } else {
         // A failed exchange carries no partial answer.
         response_.status = 0;

@@ -3,8 +3,10 @@
 // and the answer read back. Shared by the synchronous path and the asynchronous worker.
 #include <curl/curl.h>
 
+#include <memory>
 #include <string>
 
+#include "platform/net/cookie_storage.h"
 #include "platform/net/http_transport.h"
 
 namespace platform {
@@ -38,11 +40,14 @@ private:
     // Keeps the status of a status line ("HTTP/1.1 200 OK"); false when it holds none.
     bool readStatusLine(const std::string& line);
     bool configure(const HttpTransportOptions& options);
+    // The Cookie header line from the storage, unless the request brings its own.
+    void addStoredCookies();
     // Drops what arrived of the answer beyond its status line.
     void clearReceived();
 
     HttpRequest request_;  // owns the body curl sends from
     HttpResponse response_;
+    std::shared_ptr<CookieStorage> cookies_;  // none: the exchange neither sends nor keeps cookies
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
     curl_slist* connectToList_ = nullptr;

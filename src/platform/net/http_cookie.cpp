@@ -24,14 +24,16 @@ bool hasControlCharacter(std::string_view text, bool allowTab) {
 }
 
 struct UrlParts {
-    std::string host;  // lower case
-    std::string path;  // "" when the address has none
+    std::string scheme;  // lower case
+    std::string host;    // lower case
+    std::string path;    // "" when the address has none
 };
 
 UrlParts splitUrl(std::string_view url) {
     UrlParts parts;
     const std::size_t schemeEnd = url.find("://");
     if (schemeEnd == std::string_view::npos || schemeEnd == 0) return parts;
+    parts.scheme = asciiLower(url.substr(0, schemeEnd));
     std::string_view rest = url.substr(schemeEnd + 3);
     const std::size_t authorityEnd = rest.find_first_of("/?#");
     std::string_view authority = rest.substr(0, authorityEnd);
@@ -61,6 +63,13 @@ bool domainMatches(std::string_view host, std::string_view domain) {
     if (host == domain) return true;
     if (isIpAddress(host) || host.size() <= domain.size()) return false;
     return host.substr(host.size() - domain.size()) == domain && host[host.size() - domain.size() - 1] == '.';
+}
+
+// RFC 6265 5.1.4: the cookie's path is the request path or a directory of it.
+bool pathMatches(std::string_view requestPath, std::string_view cookiePath) {
+    if (requestPath.empty() || requestPath.front() != '/') requestPath = "/";
+    if (requestPath.substr(0, cookiePath.size()) != cookiePath) return false;
+    return requestPath.size() == cookiePath.size() || cookiePath.back() == '/' || requestPath[cookiePath.size()] == '/';
 }
 
 // The directory of the request path: "/a/b/c" gives "/a/b", "/a" and "" give "/".
@@ -168,6 +177,16 @@ std::vector<HttpCookie> cookiesFromSetCookies(const std::vector<std::string>& he
     for (const std::string& header : headers)
         if (auto cookie = parseSetCookie(header, requestUrl)) cookies.push_back(std::move(*cookie));
     return cookies;
+}
+
+bool cookieMatchesUrl(const HttpCookie& cookie, const std::string& requestUrl) {
+    const UrlParts url = splitUrl(requestUrl);
+    if (url.host.empty() || cookie.domain.empty() || cookie.path.empty()) return false;
+    if (url.scheme != "http" && url.scheme != "https") return false;
+    if (cookie.secure && url.scheme != "https") return false;
+    const bool hostOnly = cookie.domain.front() != '.';
+    const bool hostMatches = hostOnly ? url.host == cookie.domain : domainMatches(url.host, cookie.domain.substr(1));
+    return hostMatches && pathMatches(url.path, cookie.path);
 }
 
 std::string urlHost(const std::string& url) { return splitUrl(url).host; }

@@ -1,5 +1,6 @@
 #pragma once
-// Cookies as a browser keeps them: parsed from Set-Cookie for the address that received them.
+// Cookies as a browser keeps them: parsed from Set-Cookie for the address that received them, and
+// sent back to the addresses they match.
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ std::optional<HttpCookie> parseSetCookie(const std::string& header, const std::s
 
 // Every acceptable cookie of a response, in header order.
 std::vector<HttpCookie> cookiesFromSetCookies(const std::vector<std::string>& headers, const std::string& requestUrl);
+
+// Whether `cookie` goes with a request to `requestUrl` (RFC 6265, 5.4): an http or https address
+// whose host is the cookie's (host-only) or lies in its domain (leading "."), whose path
+// path-matches the cookie's, and https for a secure cookie. The expiry is not looked at.
+bool cookieMatchesUrl(const HttpCookie& cookie, const std::string& requestUrl);
 
 // The host of an absolute address, lower case, without port or IPv6 brackets; empty when there
 // is none.

@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class CookieStorage;
 class RunLoop;
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
@@ -59,6 +60,9 @@ struct HttpResponse {
 struct HttpTransportOptions {
     std::string caFile;                  // trusted CAs; empty: the system's store
     std::vector<std::string> connectTo;  // curl CONNECT_TO entries "host:port:addr:port" (tests)
+    // Where the cookies of every answer go and those of a request come from; none: no cookies. A
+    // request that carries its own "Cookie" header is sent with it as given, none added.
+    std::shared_ptr<CookieStorage> cookies;
 };
 
 class HttpTransport {

@@ -32,6 +32,14 @@ std::optional<std::string> FileKeychain::get(const std::string& key) {
     return std::nullopt;
 }
 
+std::vector<std::string> FileKeychain::keys() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    for (auto it = values_.begin(); it != values_.end(); ++it)
+        if (it.value().is_string()) keys.push_back(it.key());
+    return keys;
+}
+
 bool FileKeychain::set(const std::string& key, const std::string& value) {
     // The keychain holds text; a value that is not valid UTF-8 would not come back as it went in.
     if (!utf16::isWellFormed(key) || !utf16::isWellFormed(value)) {

@@ -4,6 +4,8 @@
 // values survive a relaunch as they do on the phone.
 #include <filesystem>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,9 @@ public:
     bool set(const std::string& key, const std::string& value) override;
     // True when the key is absent afterwards (also when it was absent before).
     bool remove(const std::string& key) override;
+
+    // The keys get() answers: those whose value is text.
+    std::vector<std::string> keys();
 
     const std::filesystem::path& file() const { return file_; }
 

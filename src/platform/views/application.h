@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/views/animation.h"
+#include "platform/views/idle_inhibitor.h"
 #include "platform/views/keyboard.h"
 
 namespace platform {
@@ -67,7 +68,11 @@ public:
     bool handleIncomingURL(const std::string& url, const std::string& sourceApplication = {});
 
     bool idleTimerDisabled() const { return idleTimerDisabled_; }
-    void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
+    void setIdleTimerDisabled(bool disabled);
+    // Whether the session's idle is held off now: the idle timer is off while the application is
+    // active. Each change reaches the inhibitor the backend gave, if any.
+    bool idleInhibited() const { return idleInhibited_; }
+    void setIdleInhibitor(std::unique_ptr<IdleInhibitor> inhibitor);
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
     void setStatusBarStyle(StatusBarStyle style, bool animated = false);
     InterfaceOrientation statusBarOrientation() const { return orientation_; }
@@ -93,9 +98,13 @@ public:
     ViewAnimator& animator() { return animator_; }
 
 private:
+    void updateIdleInhibition();
+
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::NotRunning;
     bool idleTimerDisabled_ = false;
+    bool idleInhibited_ = false;
+    std::unique_ptr<IdleInhibitor> idleInhibitor_;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
     std::vector<std::string> openedURLs_;

@@ -1,5 +1,7 @@
 #include "platform/views/text_field.h"
 
+#include <string_view>
+
 #include "platform/base/utf16.h"
 #include "platform/runtime/running_launch.h"
 #include "platform/views/application.h"
@@ -17,11 +19,28 @@ bool shows(ViewMode mode, bool editing) {
            (mode == ViewMode::UnlessEditing && !editing);
 }
 
+// The range clamped to the text and widened to whole characters; an empty one inside a surrogate pair
+// moves before the pair rather than taking it.
+TextRange wholeCharacters(std::string_view text, TextRange range) {
+    if (range.length == 0) return {utf16::length(text.substr(0, utf16::byteOffset(text, range.location))), 0};
+    const utf16::ByteSpan span = utf16::byteSpan(text, range.location, range.length);
+    return {utf16::length(text.substr(0, span.begin)), utf16::length(text.substr(span.begin, span.end - span.begin))};
+}
+
+TextRange caretAtEnd(std::string_view text) { return {utf16::length(text), 0}; }
+
 }  // namespace
 
 TextField::TextField(Rect frame) : Control(frame) {}
 
 TextField::~TextField() = default;
+
+void TextField::setText(std::string text) {
+    text_ = std::move(text);
+    selection_ = caretAtEnd(text_);
+}
+
+void TextField::setSelectedRange(TextRange range) { selection_ = wholeCharacters(text_, range); }
 
 std::string TextField::displayedText() const {
     if (text_.empty()) return placeholder_.value_or("");
@@ -89,6 +108,7 @@ bool TextField::becomeFirstResponder() {
         if (!w) return false;
     }
     editing_ = true;
+    selection_ = caretAtEnd(text_);
     w->firstResponder_ = std::static_pointer_cast<TextField>(shared_from_this());
     layoutAccessoryViews();
     if (delegate_) delegate_->textFieldDidBeginEditing(*this);
@@ -120,23 +140,29 @@ void TextField::finishEditing(bool keyboardStays) {
     if (keyboard && !someoneEdits) keyboard->hide();
 }
 
-bool TextField::replace(TextRange range, const std::string& replacement) {
-    if (delegate_ && !delegate_->shouldChangeCharactersInRange(*this, range, replacement)) return false;
-    text_ = utf16::replace(text_, range.location, range.length, replacement);
+bool TextField::replaceText(TextRange range, const std::string& text) {
+    if (!editing_) return false;
+    range = wholeCharacters(text_, range);
+    if (delegate_ && !delegate_->shouldChangeCharactersInRange(*this, range, text)) return false;
+    text_ = utf16::replace(text_, range.location, range.length, text);
+    selection_ = {range.location + utf16::length(text), 0};
     sendActions(ControlEvent::EditingChanged);
     return true;
 }
 
-bool TextField::insertText(const std::string& text) {
-    if (!editing_) return false;
-    return replace({utf16::length(text_), 0}, text);
-}
+bool TextField::insertText(const std::string& text) { return replaceText(selection_, text); }
 
 bool TextField::deleteBackward() {
-    if (!editing_ || text_.empty()) return false;
-    auto characters = utf16::characters(text_);
-    std::size_t units = characters.back().units;
-    return replace({utf16::length(text_) - units, units}, "");
+    if (selection_.length > 0) return replaceText(selection_, "");
+    if (selection_.location == 0) return false;
+    // One unit back lies inside the pair when the caret follows one; widening takes the whole pair.
+    return replaceText({selection_.location - 1, 1}, "");
+}
+
+bool TextField::deleteForward() {
+    if (selection_.length > 0) return replaceText(selection_, "");
+    if (selection_.location >= utf16::length(text_)) return false;
+    return replaceText({selection_.location, 1}, "");
 }
 
 bool TextField::pressReturn() {
@@ -153,6 +179,7 @@ bool TextField::clearText() {
     if (text_.empty() || !shows(clearButtonMode_, editing_)) return false;
     if (delegate_ && !delegate_->textFieldShouldClear(*this)) return false;
     text_.clear();
+    selection_ = {};
     sendActions(ControlEvent::EditingChanged);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text field. Typing reaches it only while it is first responder, through the same entry
-// points for every backend (insertText, deleteBackward, pressReturn, clearText), each asking the
-// delegate first exactly as the phone's keyboard does. Ranges count UTF-16 units.
+// points for every backend (insertText, deleteBackward, deleteForward, replaceText, pressReturn,
+// clearText), each asking the delegate first exactly as the phone's keyboard does. The field keeps the
+// caret and the selection, so every backend edits where the player put them. Ranges count UTF-16 units.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -44,9 +45,9 @@ public:
     explicit TextField(Rect frame = {});
     ~TextField() override;
 
-    // Setting the text in code asks nobody and sends no event, as on the phone.
+    // Setting the text in code asks nobody and sends no event, as on the phone; the caret goes to the end.
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text);
     const std::optional<std::string>& placeholder() const { return placeholder_; }
     void setPlaceholder(std::optional<std::string> p) { placeholder_ = std::move(p); }
     // What a reader of the screen sees: the text (dots for secure entry), else the placeholder.
@@ -94,12 +95,26 @@ public:
     bool isFirstResponder() const { return editing_; }
     bool isEditing() const { return editing_; }
 
-    // Keyboard input, at the end of the text (the caret of a freshly tapped field). Each answers
-    // whether the text changed; nothing changes unless the field edits and the delegate agrees.
-    bool insertText(const std::string& text);  // typing one key, or pasting
-    bool deleteBackward();                     // the delete key: the last character
-    bool pressReturn();                        // asks textFieldShouldReturn; it decides what happens
-    bool clearText();                          // the clear button
+    // The selected part of the text; an empty range is the caret. A field begins editing with the caret
+    // at the end, as a freshly tapped field does, and every edit leaves it where the edit ends.
+    TextRange selectedRange() const { return selection_; }
+    // Clamped to the text and widened to whole characters, never half of a surrogate pair (a caret
+    // inside one goes before it); asks nobody.
+    void setSelectedRange(TextRange range);
+
+    // Keyboard input. Each answers whether the text changed; nothing changes unless the field edits and
+    // the delegate agrees to the range it is shown.
+    // Typing one key, or pasting: the text takes the selection's place.
+    bool insertText(const std::string& text);
+    // The delete key: the selection, else the character before the caret; the forward delete key:
+    // the selection, else the character after it.
+    bool deleteBackward();
+    bool deleteForward();
+    // An edit the keyboard places itself (a word deleted, text dropped): `range`, taken as
+    // setSelectedRange takes it, gets `text`.
+    bool replaceText(TextRange range, const std::string& text);
+    bool pressReturn();  // asks textFieldShouldReturn; it decides what happens
+    bool clearText();    // the clear button
 
     // A tap makes the field first responder.
     bool handleTap() override;
@@ -110,10 +125,10 @@ private:
     friend class Window;
     // Editing ends without asking the delegate (the first responder moved on or left the window).
     void finishEditing(bool keyboardStays = false);
-    bool replace(TextRange range, const std::string& replacement);
     void layoutAccessoryViews();
 
     std::string text_;
+    TextRange selection_;
     std::optional<std::string> placeholder_;
     Font font_ = Font::systemFont(17);
     Color textColor_ = Color::black();

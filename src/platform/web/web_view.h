@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/http_cookie.h"
 #include "platform/net/http_transport.h"
 #include "platform/views/view.h"
 #include "platform/web/exactly_once.h"
@@ -18,7 +19,10 @@ namespace platform {
 
 struct UrlRequest {
     std::string url;
-    HeaderList headers;  // e.g. "Cookie"
+    // e.g. "Cookie": sent as given where the engine sends a load's Cookie header (the headless
+    // backend, as the phone's). The desktop engine builds that header from its cookie store and
+    // drops a given one; what it is to send goes into the store first (WebView::storeCookies).
+    HeaderList headers;
 };
 
 struct FrameInfo {
@@ -146,6 +150,12 @@ public:
     const char* kind() const override { return "WebView"; }
 
     void loadRequest(const UrlRequest& request) { doLoadRequest(request); }
+    // Writes `cookies` into the web view's cookie store through the engine, not through a page
+    // script: no document sees the call, each replaces what its slot (name, domain, path) holds, and
+    // one without an expiry ends with the process. Scripts handed to the page before run first, and
+    // loads, reloads and back navigations asked for after start only once the cookies are in. In
+    // the order given, so a request carries them in that order where nothing else reorders them.
+    void storeCookies(std::vector<HttpCookie> cookies) { doStoreCookies(std::move(cookies)); }
     // Runs script in the main frame, whatever document it shows; the outcome is not reported.
     void evaluateJavaScript(const std::string& script) { doEvaluateJavaScript(script); }
     // Runs script in the main frame only while it still shows `document` when the script gets there,
@@ -186,6 +196,7 @@ protected:
     // ---- the backend: what the application asks --------------------------------------------------
 
     virtual void doLoadRequest(const UrlRequest& request) = 0;
+    virtual void doStoreCookies(std::vector<HttpCookie> cookies) = 0;
     virtual void doEvaluateJavaScript(const std::string& script) = 0;
     virtual void doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
                                                 std::function<void(bool)> ran) = 0;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <gtk/gtk.h>
 
+#include "platform/base/utf16.h"
 #include "platform/gtk/render/view_canvas_widget.h"
 #include "platform/gtk/render/view_geometry.h"
-#include "platform/views/text_field.h"
 #include "platform/views/window.h"
 
 namespace platform::gtk {
@@ -31,6 +33,36 @@ float xAlign(TextAlignment alignment) {
     }
 }
 
+// GTK counts positions in characters, the field in UTF-16 units. A negative position is the end.
+std::size_t unitsAt(std::string_view text, int position) {
+    std::size_t units = 0;
+    int seen = 0;
+    for (const utf16::Character& c : utf16::characters(text)) {
+        if (position >= 0 && seen == position) break;
+        units += c.units;
+        ++seen;
+    }
+    return units;
+}
+
+int charactersAt(std::string_view text, std::size_t units) {
+    std::size_t seen = 0;
+    int characters = 0;
+    for (const utf16::Character& c : utf16::characters(text)) {
+        if (seen >= units) break;
+        seen += c.units;
+        ++characters;
+    }
+    return characters;
+}
+
+TextRange unitRange(std::string_view text, int start, int end) {
+    const std::size_t from = unitsAt(text, start), to = unitsAt(text, end);
+    return {from, to - from};
+}
+
+std::string_view entryText(GtkWidget* entry) { return gtk_editable_get_text(GTK_EDITABLE(entry)); }
+
 }  // namespace
 
 FieldEditor::FieldEditor(GtkWidget* canvas) {
@@ -49,10 +81,17 @@ FieldEditor::FieldEditor(GtkWidget* canvas) {
     g_signal_connect(entry_, "insert-text", G_CALLBACK(&FieldEditor::onInsert), this);
     g_signal_connect(entry_, "delete-text", G_CALLBACK(&FieldEditor::onDelete), this);
     g_signal_connect(entry_, "activate", G_CALLBACK(&FieldEditor::onActivate), this);
+    g_signal_connect(entry_, "notify::cursor-position", G_CALLBACK(&FieldEditor::onSelectionMoved), this);
+    g_signal_connect(entry_, "notify::selection-bound", G_CALLBACK(&FieldEditor::onSelectionMoved), this);
+    // Once a deleting key is done, a deletion of the selection it caused is made: no text follows it.
+    g_signal_connect_after(entry_, "backspace", G_CALLBACK(&FieldEditor::onDeletingKeyDone), this);
+    g_signal_connect_after(entry_, "cut-clipboard", G_CALLBACK(&FieldEditor::onDeletingKeyDone), this);
+    g_signal_connect_after(entry_, "delete-from-cursor", G_CALLBACK(&FieldEditor::onDeletedFromCursor), this);
     setViewCanvasChild(canvas, entry_);
 }
 
 FieldEditor::~FieldEditor() {
+    if (heldDeletionSource_) g_source_remove(heldDeletionSource_);
     g_signal_handlers_disconnect_by_data(entry_, this);
     if (gtk_widget_get_parent(entry_)) gtk_widget_unparent(entry_);
     g_object_unref(entry_);
@@ -61,6 +100,7 @@ FieldEditor::~FieldEditor() {
 const TextField* FieldEditor::field() const { return field_.lock().get(); }
 
 void FieldEditor::sync(const Window* window) {
+    makeHeldDeletion();
     std::shared_ptr<TextField> editing;
     if (TextField* field = window ? window->firstResponder() : nullptr)
         editing = std::static_pointer_cast<TextField>(field->shared_from_this());
@@ -77,7 +117,7 @@ void FieldEditor::sync(const Window* window) {
     if (!editing) return;
     place(*editing);
     gtk_text_set_visibility(GTK_TEXT(entry_), !editing->secureTextEntry());
-    if (editing->text() != gtk_editable_get_text(GTK_EDITABLE(entry_))) showFieldText(*editing);
+    showField(*editing);
 }
 
 void FieldEditor::show(const std::shared_ptr<TextField>& field) {
@@ -99,9 +139,10 @@ void FieldEditor::show(const std::shared_ptr<TextField>& field) {
     gtk_editable_set_alignment(GTK_EDITABLE(entry_), xAlign(field->textAlignment()));
     gtk_text_set_visibility(text, !field->secureTextEntry());
     place(*field);
-    showFieldText(*field);
+    showField(*field);
     gtk_widget_set_visible(entry_, TRUE);
-    gtk_widget_grab_focus(entry_);
+    // Not selecting the whole text, as a focused GTK entry would: the field's caret stays.
+    gtk_text_grab_focus_without_selecting(text);
 }
 
 void FieldEditor::place(const TextField& field) {
@@ -112,11 +153,40 @@ void FieldEditor::place(const TextField& field) {
     if (GtkWidget* canvas = gtk_widget_get_parent(entry_)) gtk_widget_queue_allocate(canvas);
 }
 
-void FieldEditor::showFieldText(const TextField& field) {
+void FieldEditor::showField(const TextField& field) {
     writing_ = true;
-    gtk_editable_set_text(GTK_EDITABLE(entry_), field.text().c_str());
-    gtk_editable_set_position(GTK_EDITABLE(entry_), -1);
+    GtkEditable* entry = GTK_EDITABLE(entry_);
+    if (field.text() != entryText(entry_)) gtk_editable_set_text(entry, field.text().c_str());
+    const TextRange selection = field.selectedRange();
+    const int start = charactersAt(field.text(), selection.location);
+    const int end = charactersAt(field.text(), selection.location + selection.length);
+    int shownStart = 0, shownEnd = 0;
+    gtk_editable_get_selection_bounds(entry, &shownStart, &shownEnd);
+    if (shownStart != start || shownEnd != end) gtk_editable_select_region(entry, start, end);
     writing_ = false;
+}
+
+void FieldEditor::holdDeletion(TextRange range) {
+    makeHeldDeletion();
+    heldDeletion_ = range;
+    // A deletion the entry makes on its own, from its menu or a drag, is made once the loop turns.
+    heldDeletionSource_ = g_idle_add_full(G_PRIORITY_HIGH, &FieldEditor::onHeldDeletionDue, this, nullptr);
+}
+
+int FieldEditor::onHeldDeletionDue(void* data) {
+    auto* self = static_cast<FieldEditor*>(data);
+    self->heldDeletionSource_ = 0;
+    self->makeHeldDeletion();
+    return G_SOURCE_REMOVE;
+}
+
+void FieldEditor::makeHeldDeletion() {
+    if (heldDeletionSource_) g_source_remove(std::exchange(heldDeletionSource_, 0));
+    const std::optional<TextRange> range = std::exchange(heldDeletion_, std::nullopt);
+    auto field = field_.lock();
+    if (!range || !field) return;
+    field->replaceText(*range, "");
+    showField(*field);
 }
 
 void FieldEditor::onInsert(GtkWidget* entry, const char* text, int length, int* position, void* data) {
@@ -125,9 +195,15 @@ void FieldEditor::onInsert(GtkWidget* entry, const char* text, int length, int* 
     g_signal_stop_emission_by_name(entry, "insert-text");
     auto field = self->field_.lock();
     if (!field) return;
-    field->insertText(std::string(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length)));
-    self->showFieldText(*field);
-    *position = static_cast<int>(g_utf8_strlen(field->text().c_str(), -1));
+    // The selection's deletion just before is part of this edit: the text takes the selected range.
+    const TextRange range =
+        std::exchange(self->heldDeletion_, std::nullopt).value_or(TextRange{unitsAt(entryText(entry), *position), 0});
+    if (self->heldDeletionSource_) g_source_remove(std::exchange(self->heldDeletionSource_, 0));
+    field->replaceText(range, std::string(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length)));
+    self->showField(*field);
+    // The entry puts its caret here once the insertion returns.
+    const TextRange selection = field->selectedRange();
+    *position = charactersAt(field->text(), selection.location + selection.length);
 }
 
 void FieldEditor::onDelete(GtkWidget* entry, int start, int end, void* data) {
@@ -136,13 +212,33 @@ void FieldEditor::onDelete(GtkWidget* entry, int start, int end, void* data) {
     g_signal_stop_emission_by_name(entry, "delete-text");
     auto field = self->field_.lock();
     if (!field) return;
-    const int length = static_cast<int>(g_utf8_strlen(gtk_editable_get_text(GTK_EDITABLE(entry)), -1));
-    if (end < 0) end = length;
-    // The phone's keyboard deletes at the end only; a deletion elsewhere is refused.
-    if (end == length)
-        for (int i = start; i < end; ++i) field->deleteBackward();
-    self->showFieldText(*field);
+    const std::string_view shown = entryText(entry);
+    if (end < 0) end = static_cast<int>(g_utf8_strlen(shown.data(), static_cast<gssize>(shown.size())));
+    if (start >= end) return;  // Delete at the end of the text: nothing to delete, nobody to ask
+    const TextRange range = unitRange(shown, start, end);
+    int selectionStart = 0, selectionEnd = 0;
+    if (gtk_editable_get_selection_bounds(GTK_EDITABLE(entry), &selectionStart, &selectionEnd) &&
+        selectionStart == start && selectionEnd == end) {
+        self->holdDeletion(range);
+        return;
+    }
+    self->makeHeldDeletion();
+    field->replaceText(range, "");
+    self->showField(*field);
 }
+
+void FieldEditor::onSelectionMoved(GtkWidget* entry, void*, void* data) {
+    auto* self = static_cast<FieldEditor*>(data);
+    auto field = self->field_.lock();
+    if (self->writing_ || !field) return;
+    int start = 0, end = 0;
+    gtk_editable_get_selection_bounds(GTK_EDITABLE(entry), &start, &end);
+    field->setSelectedRange(unitRange(entryText(entry), start, end));
+}
+
+void FieldEditor::onDeletingKeyDone(GtkWidget*, void* data) { static_cast<FieldEditor*>(data)->makeHeldDeletion(); }
+
+void FieldEditor::onDeletedFromCursor(GtkWidget* entry, int, int, void* data) { onDeletingKeyDone(entry, data); }
 
 void FieldEditor::onActivate(GtkWidget*, void* data) {
     auto* self = static_cast<FieldEditor*>(data);

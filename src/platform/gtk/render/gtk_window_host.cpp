@@ -15,6 +15,7 @@ GtkWindowHost::GtkWindowHost(const std::string& title, Size size) : size_(size) 
     overlay_ = GTK_OVERLAY(gtk_overlay_new());
     gtk_window_set_child(GTK_WINDOW(window_), GTK_WIDGET(overlay_));
     g_signal_connect(window_, "close-request", G_CALLBACK(&GtkWindowHost::onCloseRequest), this);
+    g_signal_connect(window_, "notify::is-active", G_CALLBACK(&GtkWindowHost::onIsActive), this);
 }
 
 GtkWindowHost::~GtkWindowHost() {
@@ -36,6 +37,11 @@ int GtkWindowHost::onCloseRequest(GtkWidget*, void* data) {
     auto* self = static_cast<GtkWindowHost*>(data);
     if (self->closed_) self->closed_();
     return FALSE;  // let GTK close the window
+}
+
+void GtkWindowHost::onIsActive(GtkWidget* window, void*, void* data) {
+    auto* self = static_cast<GtkWindowHost*>(data);
+    if (self->activeChanged_) self->activeChanged_(gtk_window_is_active(GTK_WINDOW(window)));
 }
 
 }  // namespace platform::gtk

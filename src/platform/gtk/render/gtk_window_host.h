@@ -27,6 +27,8 @@ public:
     void present();
     // Runs when the player closes the window (after which the window is gone).
     void onClose(std::function<void()> closed) { closed_ = std::move(closed); }
+    // Runs when the window becomes the one the desktop sends input to, and when it stops being it.
+    void onActiveChanged(std::function<void(bool active)> changed) { activeChanged_ = std::move(changed); }
 
     GtkWidget* window() const { return window_; }
     GtkOverlay* overlay() const { return overlay_; }
@@ -34,11 +36,13 @@ public:
 
 private:
     static int onCloseRequest(GtkWidget* window, void* self);
+    static void onIsActive(GtkWidget* window, void* property, void* self);
 
     GtkWidget* window_ = nullptr;
     GtkOverlay* overlay_ = nullptr;
     Size size_;
     std::function<void()> closed_;
+    std::function<void(bool)> activeChanged_;
 };
 
 }  // namespace platform::gtk

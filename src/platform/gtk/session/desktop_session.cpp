@@ -8,6 +8,7 @@
 #include "platform/gtk/session/first_frame_trace.h"
 #include "platform/gtk/session/picture_folder.h"
 #include "platform/gtk/session/sandbox_store.h"
+#include "platform/runtime/log.h"
 #include "platform/store/store_catalogue.h"
 #include "platform/views/window.h"
 
@@ -24,6 +25,9 @@ DesktopSession::DesktopSession(DesktopOptions options, const std::string& title)
     : window_(std::make_unique<GtkWindowHost>(title)) {
     std::optional<std::vector<Product>> storeProducts = std::move(options.storeProducts);
     LaunchContext::Parts parts = makeDesktopParts(std::move(options));
+    if (parts.storageLock)
+        laterStarts_ = std::make_unique<RunningClientListener>(
+            parts.storageLock->key(), [this](const std::string& activationToken) { bringForward(activationToken); });
     if (!storeProducts) storeProducts = loadStoreCatalogue(parts.resourceDir / kStoreCatalogueFile);
     parts.store =
         std::make_unique<SandboxStore>(*parts.runLoop, std::move(*storeProducts), GTK_WINDOW(window_->window()));
@@ -43,6 +47,7 @@ DesktopSession::DesktopSession(DesktopOptions options, const std::string& title)
     context_->application().keyboard().setHeight(0);
     context_->application().setUrlOpener(desktopUrlOpener(*context_));
     renderer_ = std::make_unique<ViewRenderer>(*window_, context_->application());
+    window_->onActiveChanged([this](bool active) { followWindowActivity(active); });
     window_->onClose([this] {
         context_->application().terminate();
         quit();
@@ -50,6 +55,8 @@ DesktopSession::DesktopSession(DesktopOptions options, const std::string& title)
 }
 
 DesktopSession::~DesktopSession() {
+    laterStarts_.reset();
+    window_->onActiveChanged(nullptr);
     renderer_.reset();
     context_.reset();
 }
@@ -62,6 +69,20 @@ void DesktopSession::present() {
     trace.prepared();
     window_->present();
     trace.presented(window_->window());
+}
+
+void DesktopSession::bringForward(const std::string& activationToken) {
+    log("another start on this storage: the window is brought forward");
+    if (!activationToken.empty()) gtk_window_set_startup_id(GTK_WINDOW(window_->window()), activationToken.c_str());
+    window_->present();
+}
+
+void DesktopSession::followWindowActivity(bool active) {
+    // Only between active and inactive: the launch itself, the background and the end are the
+    // life cycle's own steps.
+    Application& application = context_->application();
+    if (active && application.state() == ApplicationState::Inactive) application.becomeActive();
+    else if (!active && application.state() == ApplicationState::Active) application.resignActive();
 }
 
 void DesktopSession::run() {

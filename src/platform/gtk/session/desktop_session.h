@@ -2,7 +2,9 @@
 // One launch of the client on the desktop: the launch context of the desktop backend, the window
 // the size of the phone's screen with the web widget and the rendered view tree over it, the
 // hand-over of addresses to other programs, the photo album's pictures, and the sandbox store
-// whose purchase sheets come up over the window. The program and the desktop tests build it the same way.
+// whose purchase sheets come up over the window. The application is active while the window is the
+// one the desktop sends input to, and a later start on the same storage brings the window forward.
+// The program and the desktop tests build it the same way.
 //
 //     DesktopSession session(options);   // GTK initialised, context current
 //     session.context().application().setDelegate(delegate);
@@ -18,13 +20,16 @@
 #include "platform/gtk/session/desktop_social_apps.h"
 #include "platform/gtk/session/gtk_platform.h"
 #include "platform/gtk/session/picture_folder.h"
+#include "platform/gtk/session/running_client.h"
 
 namespace platform::gtk {
 
 class DesktopSession {
 public:
+    // Throws StorageInUse, having touched no store, when another launch runs on the storage; a
+    // later start there then hands over with bringRunningClientForward (running_client.h).
     explicit DesktopSession(DesktopOptions options, const std::string& title = "Vorn Tarnu");
-    ~DesktopSession();  // the launch goes first, then the window
+    ~DesktopSession();  // the listener for later starts goes first, then the launch, then the window
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
@@ -51,11 +56,16 @@ private:
     // The photo album's picture of a view of the key window (PNG); saved pictures go into the
     // player's pictures folder (picture_folder.h).
     std::string pictureOf(const View& view);
+    // A later start on this storage asked for the window.
+    void bringForward(const std::string& activationToken);
+    // The application is active while its window is the one the desktop sends input to.
+    void followWindowActivity(bool active);
 
     std::unique_ptr<GtkWindowHost> window_;
     std::unique_ptr<LaunchContext> context_;
     DesktopSocialApps* socialApps_ = nullptr;  // owned by the launch
     std::unique_ptr<ViewRenderer> renderer_;
+    std::unique_ptr<RunningClientListener> laterStarts_;
     std::filesystem::path pictureFolder_ = pictureFolder();
     bool quit_ = false;
 };

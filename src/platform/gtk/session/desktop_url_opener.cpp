@@ -1,6 +1,7 @@
 #include "platform/gtk/session/desktop_url_opener.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <gio/gio.h>
 
@@ -12,7 +13,9 @@ namespace platform::gtk {
 
 namespace {
 
-constexpr const char* kMailScheme = "mailto";
+// Schemes handed to the program the desktop registered for them: mail, and calls and messages (a
+// softphone, a phone link), which the phone offers to place.
+constexpr std::string_view kDesktopHandledSchemes[] = {"mailto", "tel", "sms"};
 
 // The schemes through which the social apps answer this application, once it registered with them.
 std::vector<std::string> ownAnswerSchemes(LaunchContext& context) {
@@ -27,8 +30,9 @@ std::vector<std::string> ownAnswerSchemes(LaunchContext& context) {
 
 const std::vector<std::string>& desktopOpenableSchemes() {
     static const std::vector<std::string> schemes = {
-        kMailScheme, "itms-apps", "itms-appss", "itms",                                       // the store
-        "weixin",    "wechat",    "mqq",        "mqqapi", "mqqwpa", "sinaweibo", "weibosdk",  // the social apps
+        "mailto",    "tel",        "sms",                                                // kDesktopHandledSchemes
+        "itms-apps", "itms-appss", "itms",                                               // the store
+        "weixin",    "wechat",     "mqq",  "mqqapi", "mqqwpa", "sinaweibo", "weibosdk",  // the social apps
     };
     return schemes;
 }
@@ -49,10 +53,12 @@ std::function<bool(const std::string&)> desktopUrlOpener(LaunchContext& context)
             context.runLoop().post([&context, url] { context.application().handleIncomingURL(url); });
             return true;
         }
-        if (scheme == kMailScheme) {
+        if (std::find(std::begin(kDesktopHandledSchemes), std::end(kDesktopHandledSchemes), scheme) !=
+            std::end(kDesktopHandledSchemes)) {
+            // GIO runs the registered program with the address as one argument, through no shell.
             GError* error = nullptr;
             const bool opened = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
-            if (!opened) log("open URL: no mail program took the address");
+            if (!opened) log("open URL: no desktop program takes \"" + scheme + "\" addresses; not opened");
             g_clear_error(&error);
             return opened;
         }

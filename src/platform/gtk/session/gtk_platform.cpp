@@ -9,9 +9,10 @@
 #include "platform/gtk/session/gio_reachability.h"
 #include "platform/gtk/session/glib_run_loop.h"
 #include "platform/gtk/session/secret_keychain.h"
+#include "platform/gtk/session/session_idle_inhibitor.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/program_files.h"
-#include "platform/storage/atomic_file.h"
+#include "platform/storage/storage_lock.h"
 
 namespace platform::gtk {
 
@@ -29,11 +30,26 @@ std::filesystem::path defaultStorageDir() {
     return base / "vorn-tarnu";
 }
 
+void placeWebData(DesktopWebOptions& web, const std::filesystem::path& givenStorageDir) {
+    if (!web.dataDir.empty()) return;
+    if (!givenStorageDir.empty()) {
+        // A storage of its own holds everything of the run, so that runs and tests stay apart.
+        web.dataDir = givenStorageDir / "web-data";
+        web.cacheDir = givenStorageDir / "web-cache";
+        return;
+    }
+    web.dataDir = std::filesystem::path(g_get_user_data_dir()) / "vorn-tarnu";
+    web.cacheDir = std::filesystem::path(g_get_user_cache_dir()) / "vorn-tarnu";
+}
+
 LaunchContext::Parts makeDesktopParts(DesktopOptions options) {
     LaunchContext::Parts parts;
+    placeWebData(options.web, options.storageDir);
     parts.storageDir = options.storageDir.empty() ? defaultStorageDir() : options.storageDir;
+    // First of all: a start on the storage of a running client throws StorageInUse here.
     std::string error;
-    if (!makePrivateDirectories(parts.storageDir, &error)) log("storage directory could not be made: " + error);
+    parts.storageLock = StorageLock::take(parts.storageDir, &error);
+    if (!parts.storageLock) log("storage directory not locked: " + error);
     if (options.resourceDir.empty()) options.resourceDir = bundleDirBesideProgram();
     parts.resourceDir = options.resourceDir;
     parts.bundleInfo =
@@ -41,6 +57,7 @@ LaunchContext::Parts makeDesktopParts(DesktopOptions options) {
     parts.runLoop = std::make_unique<GlibRunLoop>();
     parts.keychain = openDesktopKeychain(options.keychainService, parts.storageDir / "keychain.json");
     parts.makeReachability = [](const std::string& host) { return std::make_unique<GioReachability>(host); };
+    parts.idleInhibitor = makeSessionIdleInhibitor();
     parts.http = std::move(options.http);
     parts.defaultUserAgent = [] { return engineUserAgent(); };
     parts.makeWebView = [web = std::move(options.web)](Rect frame, WebViewConfiguration configuration) {

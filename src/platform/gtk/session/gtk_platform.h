@@ -29,8 +29,14 @@ bool initializeDesktop();
 // $XDG_CONFIG_HOME/vorn-tarnu, else ~/.config/vorn-tarnu.
 std::filesystem::path defaultStorageDir();
 
-// The parts of a desktop launch. The storage directory is made (0700); web views announce the
-// "UserAgent" value of the launch's user defaults, else the engine's own user agent.
+// Where the web view keeps the page's data and cache, unless `web` names folders already: inside
+// `givenStorageDir` when one was given, else $XDG_DATA_HOME/vorn-tarnu and $XDG_CACHE_HOME/vorn-tarnu
+// (~/.local/share and ~/.cache by default).
+void placeWebData(DesktopWebOptions& web, const std::filesystem::path& givenStorageDir);
+
+// The parts of a desktop launch. The storage directory is made (0700) and locked first: throws
+// StorageInUse, having read and written nothing, while another launch holds it. Web views announce
+// the "UserAgent" value of the launch's user defaults, else the engine's own user agent.
 LaunchContext::Parts makeDesktopParts(DesktopOptions options);
 
 }  // namespace platform::gtk

@@ -1,11 +1,14 @@
 #include "platform/gtk/session/secret_keychain.h"
 
+#include <string>
+
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 
 #include "platform/gtk/session/desktop_buses.h"
 #include "platform/runtime/log.h"
 #include "platform/storage/file_keychain.h"
+#include "platform/storage/keychain_move.h"
 
 namespace platform::gtk {
 
@@ -21,6 +24,21 @@ const SecretSchema kSchema = {
 void logFailure(const char* what, GError* error) {
     log(std::string("keychain: ") + what + " failed: " + (error ? error->message : "unknown"));
     if (error) g_error_free(error);
+}
+
+// What starts without the Secret Service kept in the file joins it, so that the client finds one
+// keychain whichever start wrote it. The lines give counts only, never a key's value.
+void moveFileIntoSecretService(const std::filesystem::path& file, Keychain& secretService) {
+    FileKeychain fileKeychain(file);
+    const KeychainMove move = moveFileEntriesInto(fileKeychain, secretService);
+    if (move.moved > 0)
+        log("keychain: entries moved from the private file into the Secret Service: " + std::to_string(move.moved));
+    if (move.differing > 0)
+        log("keychain: entries the private file and the Secret Service hold differently: " +
+            std::to_string(move.differing) + " (the Secret Service's are used, the file's stay for starts without it)");
+    if (move.failed > 0)
+        log("keychain: entries not moved from the private file into the Secret Service, kept in the file: " +
+            std::to_string(move.failed));
 }
 
 }  // namespace
@@ -89,16 +107,23 @@ bool secretServiceAnswers() {
 }
 
 std::unique_ptr<Keychain> openDesktopKeychain(const std::string& service, const std::filesystem::path& fallbackFile) {
+    // Nothing tells whether an earlier start kept values in the Secret Service; the line says they
+    // may be missed, which explains a guest button that makes a new account, say.
+    constexpr const char* kFileStart =
+        "using a private file (what the Secret Service holds is not read at this start; the file's entries "
+        "move into it at the next start that has one)";
     if (!sessionBusExpected()) {
-        log("keychain: no session bus; using a private file");
+        log(std::string("keychain: no session bus; ") + kFileStart);
         return std::make_unique<FileKeychain>(fallbackFile);
     }
-    if (secretServiceAnswers()) {
-        log("keychain: Secret Service");
-        return std::make_unique<SecretKeychain>(service);
+    if (!secretServiceAnswers()) {
+        log(std::string("keychain: no Secret Service answers; ") + kFileStart);
+        return std::make_unique<FileKeychain>(fallbackFile);
     }
-    log("keychain: no Secret Service answers; using a private file");
-    return std::make_unique<FileKeychain>(fallbackFile);
+    log("keychain: Secret Service");
+    auto keychain = std::make_unique<SecretKeychain>(service);
+    moveFileIntoSecretService(fallbackFile, *keychain);
+    return keychain;
 }
 
 }  // namespace platform::gtk

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop keychain: the Secret Service (libsecret) when one answers on the session bus, else a
-// private file. Which one is chosen once, at start-up, and told in one log line.
+// private file. Which one is chosen once, at start-up, and told in one log line; a start with the
+// Secret Service takes in what starts without it kept in the file, so the client sees one keychain.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,7 +25,8 @@ private:
 // True when a Secret Service owns its bus name now (asks the bus, waits at most about a second).
 bool secretServiceAnswers();
 
-// SecretKeychain for `service` when the Secret Service answers, else a FileKeychain at `fallbackFile`.
+// SecretKeychain for `service` when the Secret Service answers, with the entries of `fallbackFile`
+// it lacks moved into it (platform/storage/keychain_move.h); else a FileKeychain at `fallbackFile`.
 std::unique_ptr<Keychain> openDesktopKeychain(const std::string& service, const std::filesystem::path& fallbackFile);
 
 }  // namespace platform::gtk

@@ -6,9 +6,9 @@
 #include "platform/base/ascii_text.h"
 #include "platform/gtk/web/extension/bridge_messages.h"
 #include "platform/gtk/web/gtk_web_view_engine.h"
-#include "platform/gtk/web/request_cookies.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/program_files.h"
+#include "platform/storage/atomic_file.h"
 
 namespace platform::gtk {
 
@@ -52,17 +52,38 @@ void installWebExtension(WebKitWebContext* context, const std::filesystem::path&
     webkit_web_context_set_web_process_extensions_initialization_user_data(context, g_variant_dict_end(&data));
 }
 
+// A session that keeps the page's data (cookies with an expiry, local storage, IndexedDB, the
+// cache) in `options`' folders across launches, as the phone's default data store does; session
+// cookies end with the process. Without folders, one that keeps nothing.
+WebKitNetworkSession* makeNetworkSession(const DesktopWebOptions& options) {
+    if (options.dataDir.empty()) return webkit_network_session_new_ephemeral();
+    std::string error;
+    for (const std::filesystem::path& dir : {options.dataDir, options.cacheDir})
+        if (!makePrivateDirectories(dir, &error)) log("web data folder could not be made: " + error);
+    WebKitNetworkSession* session = webkit_network_session_new(options.dataDir.c_str(), options.cacheDir.c_str());
+    webkit_cookie_manager_set_persistent_storage(webkit_network_session_get_cookie_manager(session),
+                                                 (options.dataDir / "cookies.sqlite").c_str(),
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    return session;
+}
+
+// The view's hold on its session ends. A persistent session is kept to the end of the process:
+// the engine, which keeps serving the other views, crashes a while after one has been finalized.
+// A client has one view; only a process that makes many (the tests) keeps several.
+void letGoOfNetworkSession(WebKitNetworkSession* session) {
+    if (webkit_network_session_is_ephemeral(session)) g_object_unref(session);
+}
+
 }  // namespace
 
-GtkWebView::Engine::Engine(GtkWebView& owner, DesktopWebOptions options)
-    : owner(owner), options(std::move(options)), cancellable(g_cancellable_new()) {}
+GtkWebView::Engine::Engine(GtkWebView& owner, DesktopWebOptions options) : owner(owner), options(std::move(options)) {}
 
 GtkWebView::Engine::~Engine() {
     *self = nullptr;
-    if (pendingLoad) pendingLoad->drop();  // before the cancel: no callback sees this engine again
-    g_cancellable_cancel(cancellable);
+    writes.reset();  // nothing queued starts; answers still out find nobody
     closeOpenDialog();
     g_signal_handlers_disconnect_by_data(view, this);
+    g_signal_handlers_disconnect_by_data(session, this);
     GtkWidget* widget = GTK_WIDGET(view);
     if (GtkWidget* parent = gtk_widget_get_parent(widget)) {
         if (GTK_IS_OVERLAY(parent) && gtk_overlay_get_child(GTK_OVERLAY(parent)) == widget)
@@ -72,9 +93,8 @@ GtkWebView::Engine::~Engine() {
     }
     g_object_unref(view);
     g_object_unref(contentManager);
-    g_object_unref(session);
+    letGoOfNetworkSession(session);
     g_object_unref(context);
-    g_object_unref(cancellable);
 }
 
 GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::string userAgent, DesktopWebOptions options)
@@ -85,7 +105,8 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
 
     // A context of its own per view: the extension's start-up data is per context.
     e.context = webkit_web_context_new();
-    e.session = webkit_network_session_new_ephemeral();
+    e.session = makeNetworkSession(e.options);
+    e.writes = std::make_unique<CookieWriteQueue>(e.session, e.scripts);
     if (!e.options.proxy.empty()) {
         WebKitNetworkProxySettings* proxy = webkit_network_proxy_settings_new(e.options.proxy.c_str(), nullptr);
         webkit_network_session_set_proxy_settings(e.session, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
@@ -127,54 +148,22 @@ GtkWebView::GtkWebView(Rect frame, WebViewConfiguration configuration, std::stri
     e.connectMessageSignal();
     e.connectNavigationSignals();
     e.connectDialogSignal();
+    e.refuseDownloadsMenusAndFullscreen();
 }
 
 GtkWebView::~GtkWebView() = default;
 
 void GtkWebView::doLoadRequest(const UrlRequest& request) {
-    std::string cookieHeader;
+    // The engine writes the Cookie header from its store and drops one given here: the caller
+    // puts what the load is to carry into the store (doStoreCookies), and the load waits for it.
     HeaderList others;
-    for (const auto& [name, value] : request.headers) {
-        if (!equalsIgnoringAsciiCase(name, "Cookie")) {
-            others.emplace_back(name, value);
-            continue;
-        }
-        if (!cookieHeader.empty()) cookieHeader += "; ";
-        cookieHeader += value;
-    }
+    for (const auto& [name, value] : request.headers)
+        if (!equalsIgnoringAsciiCase(name, "Cookie")) others.emplace_back(name, value);
     Engine& e = *engine_;
-    e.cookieLoadUrl = request.url;
-    e.cookieLoadCookies = cookiesForRequest(cookieHeader, request.url);
-    e.whenStoreIsBack([&e, url = request.url, others, cookies = e.cookieLoadCookies]() mutable {
-        e.goWithCookies(url, std::move(cookies), [&e, url, others] { e.loadNow(url, others); });
-    });
+    e.writes->navigate([&e, url = request.url, others = std::move(others)] { e.loadNow(url, others); });
 }
 
-void GtkWebView::Engine::whenStoreIsBack(std::function<void()> go) {
-    if (!pendingLoad) {
-        go();
-        return;
-    }
-    // A newer load replaces one still waiting; either way the store is put back first. The
-    // sequence runs `go` only while this engine lives.
-    std::shared_ptr<PageLoadCookies> previous = pendingLoad;
-    previous->supersede(std::move(go));
-}
-
-void GtkWebView::Engine::goWithCookies(const std::string& url, std::vector<HttpCookie> cookies,
-                                       std::function<void()> go) {
-    pendingLoad.reset();
-    if (cookies.empty()) {
-        go();
-        return;
-    }
-    pendingLoad = std::make_shared<PageLoadCookies>(*this, url, std::move(cookies), std::move(go));
-    pendingLoad->start();
-}
-
-void GtkWebView::Engine::loadRequestWentOut() {
-    if (pendingLoad) pendingLoad->requestWentOut();
-}
+void GtkWebView::doStoreCookies(std::vector<HttpCookie> cookies) { engine_->writes->write(std::move(cookies)); }
 
 void GtkWebView::Engine::loadNow(const std::string& url, const HeaderList& headers) {
     WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
@@ -205,7 +194,7 @@ FrameInfo GtkWebView::Engine::mainFrame() const {
 }
 
 void GtkWebView::doEvaluateJavaScript(const std::string& script) {
-    // Its outcome is not looked at; only a page load waiting for it hears that it finished.
+    // Its outcome is not looked at; only a cookie write waiting for it hears that it finished.
     struct Handed {
         std::shared_ptr<Engine*> engine;
         std::uint64_t serial;
@@ -226,23 +215,24 @@ void GtkWebView::doEvaluateJavaScript(const std::string& script) {
 
 void GtkWebView::Engine::scriptFinished(std::uint64_t serial) {
     scripts.finished(serial);
-    if (pendingLoad) pendingLoad->scriptFinished();
+    writes->scriptFinished();
 }
 
+// Both send what the store holds when they start, after the cookie writes asked for before.
 void GtkWebView::doReload() {
     Engine& e = *engine_;
-    // The page a load's Cookie header went with is reloaded with that header again, as the
-    // phone's engine resends the request it keeps for the page.
-    const std::string shown = doUrl();
-    std::vector<HttpCookie> cookies = shown == e.cookieLoadUrl ? e.cookieLoadCookies : std::vector<HttpCookie>{};
-    e.whenStoreIsBack([&e, shown, cookies = std::move(cookies)]() mutable {
-        e.goWithCookies(shown, std::move(cookies), [&e] { webkit_web_view_reload(e.view); });
+    e.writes->navigate([&e] {
+        // After the page's process ended the engine's reload brings the page back as a history
+        // item, from its disk cache, without asking the server: the page is asked for afresh.
+        const gchar* shown = webkit_web_view_get_uri(e.view);
+        if (std::exchange(e.processEnded, false) && shown && *shown) webkit_web_view_load_uri(e.view, shown);
+        else webkit_web_view_reload(e.view);
     });
 }
 
 void GtkWebView::doGoBack() {
     Engine& e = *engine_;
-    e.whenStoreIsBack([&e] { webkit_web_view_go_back(e.view); });
+    e.writes->navigate([&e] { webkit_web_view_go_back(e.view); });
 }
 
 std::string GtkWebView::doUrl() const {

@@ -1,12 +1,11 @@
 #pragma once
 // The web view on WebKitGTK 6. Each view gets its own web context (its own web process, as with an
-// own process pool) and an ephemeral network session.
+// own process pool) and a network session that keeps the page's data in the folders it is given.
 //
 // Where the engine differs from the phone's:
-// - A "Cookie" header on a page load never reaches the server, so its cookies stand in the
-//   session's cookie store, for that address alone, while the load's request goes out
-//   (request_cookies.h), in the header's order; then the store holds again what it held before
-//   (page_load_cookies.h). A reload of that page sends them again.
+// - A "Cookie" header on a page load never reaches the server: the engine writes that header from
+//   its cookie store. What a load is to carry goes into the store first (storeCookies), and the
+//   load, a reload or a back navigation asked for after waits until it is in.
 // - The engine refuses a user agent with ';' or ':' outside parentheses, so the exact text is
 //   given to the page by a document-start script (navigator.userAgent) and to the servers by the
 //   web-process extension (extension/), which sets "User-Agent" on every request.
@@ -36,6 +35,10 @@ struct DesktopWebOptions {
     // which an authority the engine does not know signed. Every other certificate is checked.
     std::string testCertificateFile;
     std::vector<std::string> testCertificateHosts;
+    // Where the page's data (cookies with an expiry, local storage, IndexedDB) and its cache are
+    // kept across launches; made private when missing. Empty: nothing is kept beyond the view.
+    std::filesystem::path dataDir;
+    std::filesystem::path cacheDir;
 };
 
 class GtkWebView : public WebView {
@@ -52,6 +55,7 @@ public:
 
 protected:
     void doLoadRequest(const UrlRequest& request) override;
+    void doStoreCookies(std::vector<HttpCookie> cookies) override;
     void doEvaluateJavaScript(const std::string& script) override;
     void doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
                                         std::function<void(bool)> ran) override;

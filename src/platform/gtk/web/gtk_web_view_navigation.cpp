@@ -43,17 +43,8 @@ gboolean Engine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, 
         navigation.url = uri ? uri : "";
         navigation.status = static_cast<long>(webkit_uri_response_get_status_code(uriResponse));
         navigation.forMainFrame = webkit_response_policy_decision_is_main_frame_main_resource(response);
-        auto ask = [self = engine->self, navigation, answer = answerFor(decision)] {
-            Engine* engine = *self;
-            if (!engine) return;
-            if (navigation.forMainFrame) engine->owner.navigationReached(navigation.url);
-            engine->owner.decideNavigationResponse(navigation, answer);
-        };
-        // The response of a load whose cookies stand in the store: its request has gone out. The
-        // page is held until the store is back, so that its first script reads its own cookies.
-        if (navigation.forMainFrame && engine->pendingLoad && engine->pendingLoad->awaitsItsResponse())
-            engine->pendingLoad->requestWentOut(std::move(ask));
-        else ask();
+        if (navigation.forMainFrame) engine->owner.navigationReached(navigation.url);
+        engine->owner.decideNavigationResponse(navigation, answerFor(decision));
         return TRUE;
     }
     // Navigation and new-window actions. The engine names no frame: a navigation is marked as of
@@ -78,7 +69,6 @@ void Engine::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer 
     auto* engine = static_cast<Engine*>(data);
     switch (event) {
     case WEBKIT_LOAD_STARTED:
-        if (engine->pendingLoad) engine->pendingLoad->mainFrameLoadStarted();
         engine->committed = false;
         engine->owner.navigationStarted();
         break;
@@ -91,10 +81,10 @@ void Engine::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer 
     }
     case WEBKIT_LOAD_COMMITTED: {
         engine->committed = true;
+        engine->processEnded = false;
         const gchar* uri = webkit_web_view_get_uri(view);
         engine->documentUrl = uri ? uri : "";
         engine->documentToken.clear();  // messages still on their way are the old document's
-        engine->loadRequestWentOut();   // when no response was asked about
         engine->owner.navigationCommitted();
         break;
     }
@@ -106,7 +96,6 @@ void Engine::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer 
 
 gboolean Engine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error, gpointer data) {
     auto* engine = static_cast<Engine*>(data);
-    engine->loadRequestWentOut();
     engine->owner.navigationReached(failingUri ? failingUri : "");
     engine->owner.navigationFailed(error->message);
     return TRUE;  // no error page: the phone's web view shows none either
@@ -114,7 +103,7 @@ gboolean Engine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri
 
 void Engine::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
     auto* engine = static_cast<Engine*>(data);
-    engine->loadRequestWentOut();
+    engine->processEnded = true;
     engine->owner.contentProcessTerminated();
 }
 
