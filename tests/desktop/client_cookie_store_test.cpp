@@ -15,21 +15,6 @@ using namespace desktoptest;
 
 namespace {
 
-constexpr const char* kLoginNames[] = {"sns_uid", "sns_user", "sns_auth", "sns_syninfo", "sns_nickname"};
-
-// The pairs of a cookie text that hold a login value: one of the login's names with a value other
-// than what a logout leaves ('' between apostrophes, or nothing).
-std::vector<std::string> loginValuesIn(const std::string& text) {
-    std::vector<std::string> found;
-    for (const std::string& pair : cookiePairs(text)) {
-        const std::string name = pair.substr(0, pair.find('='));
-        const std::string value = pair.find('=') == std::string::npos ? "" : pair.substr(pair.find('=') + 1);
-        if (std::ranges::find(kLoginNames, name) != std::end(kLoginNames) && value != "''" && !value.empty())
-            found.push_back(pair);
-    }
-    return found;
-}
-
 class CookieStore : public LoginScreensTest {
 protected:
     // The main loop's turns for a while, with no client to wait on.

@@ -65,6 +65,14 @@ protected:
         return ::testing::AssertionFailure() << "the page never posted " << name;
     }
 
+    // The login of an earlier run stored again, and the game page loaded with it.
+    void storeLoginAgain() {
+        for (const auto& [key, value] : kStoredLogin.items()) context().userDefaults().set(key, value);
+        const std::size_t loads = reports("load").size();
+        tarnu().gotogame();
+        ASSERT_TRUE(waitForReports("load", loads + 1));
+    }
+
     // Everything the catcher pages caught that holds one of `values`.
     std::string caught(const std::vector<std::string>& values) const {
         std::string found;
@@ -111,6 +119,36 @@ TEST_F(PageDocuments, AForeignPageThatForcedTheLoginScreensNeverGetsTheNewLogin)
     runInPage("post('ios_getCookie', null)");
     ASSERT_TRUE(waitForReports("getAuth", answers + 1));
     EXPECT_EQ(lastReport("getAuth"), Utils::urlEncodedString(stored("sns_auth")) + "|" + stored("sns_uid"));
+}
+
+// After a logout that a foreign page forced (its frame at the logout address), the game page's next
+// load carries no login value, in its request or in the page's cookies, whichever page had them.
+TEST_F(PageDocuments, AfterALogoutForcedFromAForeignPageTheNextGamePageLoadCarriesNoLogin) {
+    startLoggedIn();
+    const std::string forcer = "http://intruder.example" + std::string(kCatcherPath) +
+                               "?logout=" + "http%3A%2F%2Fwww.vorn.localhost%2FPublic%2Flogout";
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round > 0) {
+            // Logged in again, with the game page shown.
+            storeLoginAgain();
+            ASSERT_TRUE(waitFor([&] { return shownInTheWindow(AppSettings::Get().GamePageUrl); }));
+        }
+        ASSERT_TRUE(leaveFor(forcer));
+        ASSERT_TRUE(waitFor([&] { return context().userDefaults().string("cookie") == "0"; }));
+        const std::size_t requests = server().requestsTo(kGamePagePath).size();
+        const std::size_t loads = reports("load").size();
+        runInPage("location.href = '" + AppSettings::Get().GamePageUrl + "';");
+        ASSERT_TRUE(waitForReports("load", loads + 1));
+        const auto sent = server().requestsTo(kGamePagePath);
+        ASSERT_GT(sent.size(), requests);
+        for (std::size_t at = requests; at < sent.size(); ++at)
+            EXPECT_EQ(loginValuesIn(sent[at].header("Cookie").value_or("")), std::vector<std::string>{})
+                << sent[at].header("Cookie").value_or("");
+        const std::string pageCookie = lastReport("load").value("cookie", "");
+        EXPECT_EQ(loginValuesIn(pageCookie), std::vector<std::string>{}) << pageCookie;
+    }
 }
 
 // The game page asks for its login as it leaves for another page of the maker's hosts, and as it is
