@@ -51,7 +51,7 @@ void tarnuVc::reWriteLonginfoAppToCookie() {
     const AppSettings& settings = AppSettings::Get();
     // The script carries the login: it runs only in a document of the game's hosts, which reads
     // these cookies anyway, and only in the one checked here. A page elsewhere gets nothing; the
-    // game page's next load still carries the login in its Cookie header.
+    // game page's next load still carries the login in its cookies.
     const std::optional<platform::PageDocument> shown = gameWebView->mainFrameDocument();
     if (!shown) {
         platform::log("login cookies: not written into the page: none is shown yet");
@@ -147,8 +147,8 @@ void tarnuVc::clearAppWebCookies() {
     if (!gameWebView) return;
     // The script reaches only the page shown, which may be another site's: the engine's store gets
     // its values too, so no login value is left for the game page's next request. Asked first, the
-    // store's write does not wait for the script, and no request that follows the logout (the
-    // logout address's own redirect) goes out before it.
+    // store's write does not wait for this script; a load the client asks for afterwards waits for
+    // the write.
     gameWebView->storeCookies(shell::loggedOutStoreCookies(keys, cookieDomain));
     gameWebView->evaluateJavaScript(shell::cookieExpiringScript(keys, cookieDomain));
 }

@@ -176,4 +176,17 @@ TEST_F(CookieStorageFile, UnreadableEntriesAndUnknownMembersAreKeptThroughARewri
     EXPECT_EQ(vorntest::namesStartingWith(file().parent_path(), "cookies.json.unreadable-").size(), 1u);
 }
 
+// A cookie list that is not a list cannot be carried into a rewrite: the file is left as it stands,
+// and the launch's cookies live in memory only.
+TEST_F(CookieStorageFile, ACookieListThatIsNotAListIsNeverOverwritten) {
+    const std::string stored = R"({"cookies": {"sns_auth": "kept"}, "version": 2})";
+    vorntest::writeFile(file(), stored);
+    testing::internal::CaptureStderr();
+    ClockedStorage clocked(file());
+    clocked.storage.setCookiesFromReply({"sns_uid=1; Max-Age=100; Domain=.vorn.localhost"}, kRoot);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(clocked.storage.cookieHeaderFor(kRoot), "sns_uid=1");
+    EXPECT_EQ(vorntest::readFile(file()), stored);
+}
+
 }  // namespace

@@ -86,8 +86,10 @@ std::vector<HttpCookie> CookieJarFile::load(long long nowSeconds) {
             continue;
         }
         if (!it.value().is_array()) {
-            log("cookie storage: left out a cookie list that is not a list");
+            // Nothing of it can be carried into a rewrite: the file stays as it is for this launch.
+            log("cookie storage: the stored cookie list is not a list; the file is left as it stands");
             unreadableParts[kCookiesMember] = it.value();
+            writable_ = false;
             continue;
         }
         for (nlohmann::json& entry : it.value()) {

@@ -10,12 +10,17 @@ KeychainMove moveFileEntriesInto(FileKeychain& file, Keychain& inUse) {
     for (const std::string& key : file.keys()) {
         const std::optional<std::string> value = file.get(key);
         if (!value) continue;
-        const std::optional<std::string> held = inUse.get(key);
-        if (held && *held != *value) {
+        const KeychainLookup held = inUse.lookup(key);
+        if (held.status == KeychainLookup::Status::unreadable) {
+            // It may hold the player's account under this key: writing the file's would replace it.
+            ++move.failed;
+            continue;
+        }
+        if (held.status == KeychainLookup::Status::found && held.value != *value) {
             ++move.differing;
             continue;
         }
-        if (!held && !inUse.set(key, *value)) {
+        if (held.status == KeychainLookup::Status::absent && !inUse.set(key, *value)) {
             ++move.failed;
             continue;
         }

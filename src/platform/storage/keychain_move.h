@@ -10,12 +10,15 @@ namespace platform {
 struct KeychainMove {
     int moved = 0;      // now in the keychain in use and gone from the file
     int differing = 0;  // the keychain in use holds its own value: both kept where they are
-    int failed = 0;     // not written into the keychain in use, or not removed from the file: still in the file
+    // not read from or written into the keychain in use, or not removed from the file: still in the file
+    int failed = 0;
 };
 
 // Moves each entry of `file` that `inUse` lacks into `inUse`, then removes it from `file`, so that a
 // failure in between leaves the value in both and loses nothing. An entry that `inUse` already holds
-// with the same value (a move interrupted at an earlier start) is removed from `file`.
+// with the same value (a move interrupted at an earlier start) is removed from `file`. An entry whose
+// key `inUse` cannot read (a locked store whose unlock was refused, say) is neither written nor
+// removed: it may hold a value of its own there, and the next start that reads it decides.
 //
 // Where both hold a key with different values, `inUse` keeps its own and the file's stays in the
 // file. The keychain in use is the one every start that had it wrote to, and the file's value was

@@ -1,6 +1,7 @@
 #include "platform/gtk/session/secret_keychain.h"
 
 #include <string>
+#include <utility>
 
 #include <gio/gio.h>
 #include <libsecret/secret.h>
@@ -46,17 +47,40 @@ void moveFileIntoSecretService(const std::filesystem::path& file, Keychain& secr
 SecretKeychain::SecretKeychain(std::string service) : service_(std::move(service)) {}
 
 std::optional<std::string> SecretKeychain::get(const std::string& key) {
+    KeychainLookup found = lookup(key);
+    if (found.status != KeychainLookup::Status::found) return std::nullopt;
+    return std::move(found.value);
+}
+
+KeychainLookup SecretKeychain::lookup(const std::string& key) {
+    const KeychainLookup kUnreadable{KeychainLookup::Status::unreadable, {}};
     GError* error = nullptr;
     gchar* value = secret_password_lookup_sync(&kSchema, nullptr, &error, "service", service_.c_str(), "key",
                                                key.c_str(), nullptr);
     if (error) {
         logFailure("lookup", error);
-        return std::nullopt;
+        return kUnreadable;
     }
-    if (!value) return std::nullopt;
-    std::string text = value;
-    secret_password_free(value);
-    return text;
+    if (value) {
+        KeychainLookup found{KeychainLookup::Status::found, value};
+        secret_password_free(value);
+        return found;
+    }
+    // No value: absent, or locked still. A search without unlocking lists locked items too and
+    // prompts no one.
+    GList* items = secret_password_search_sync(&kSchema, SECRET_SEARCH_NONE, nullptr, &error, "service",
+                                               service_.c_str(), "key", key.c_str(), nullptr);
+    const bool held = items != nullptr;
+    g_list_free_full(items, g_object_unref);
+    if (error) {
+        logFailure("search", error);
+        return kUnreadable;
+    }
+    if (held) {
+        log("keychain: lookup failed: the item is locked");
+        return kUnreadable;
+    }
+    return {};
 }
 
 bool SecretKeychain::set(const std::string& key, const std::string& value) {

@@ -17,6 +17,9 @@ public:
     std::optional<std::string> get(const std::string& key) override;
     bool set(const std::string& key, const std::string& value) override;
     bool remove(const std::string& key) override;
+    // `unreadable` also when an item of the key is there but stays locked (its unlock prompt was
+    // dismissed): libsecret's lookup then answers no value and no error, as for an absent key.
+    KeychainLookup lookup(const std::string& key) override;
 
 private:
     std::string service_;

@@ -75,6 +75,7 @@ bool inOrder(GList* stored, const std::vector<HttpCookie>& cookies) {
 struct CookieCall {
     Self queue;
     WebKitNetworkSession* session;  // a reference of its own: the manager lives as long as it does
+    bool awaited = true;            // the queue waits for this answer
 };
 
 }  // namespace
@@ -115,7 +116,10 @@ void CookieWriteQueue::runNext() {
         }
         std::function<void()> go = std::move(steps_.front().go);
         steps_.pop_front();
-        if (go) go();  // may queue more; the loop takes it from here
+        if (go) {
+            pageStarted_ = true;
+            go();  // may queue more; the loop takes it from here
+        }
     }
 }
 
@@ -162,7 +166,13 @@ void CookieWriteQueue::writeCookies() {
     }
     for (const HttpCookie& cookie : steps_.front().cookies) calls.push_back(soupCookieOf(cookie));
     WebKitCookieManager* manager = webkit_network_session_get_cookie_manager(session_);
-    answersLeft_ = calls.size();
+    // Before the view's first navigation no page process talks to the network process yet: the
+    // engine makes the page's connection to it with a message sent after these on the same
+    // channel, so no request of the page can come before them, and nothing of the page can write
+    // in between. The first load need not wait for the answers, which saves a start-up the time
+    // of launching the network process before the page's own.
+    const bool waitForAnswers = pageStarted_;
+    answersLeft_ = waitForAnswers ? calls.size() : 0;
     for (SoupCookie* soup : calls) {
         webkit_cookie_manager_add_cookie(
             manager, soup, nullptr,
@@ -174,11 +184,12 @@ void CookieWriteQueue::writeCookies() {
                     if (error) g_error_free(error);
                 }
                 releaseLater(call->session);
-                if (CookieWriteQueue* queue = *call->queue) queue->cookieAnswered();
+                if (CookieWriteQueue* queue = *call->queue; queue && call->awaited) queue->cookieAnswered();
             },
-            new CookieCall{self_, WEBKIT_NETWORK_SESSION(g_object_ref(session_))});
+            new CookieCall{self_, WEBKIT_NETWORK_SESSION(g_object_ref(session_)), waitForAnswers});
         soup_cookie_free(soup);
     }
+    if (!waitForAnswers) finishWrite();
 }
 
 void CookieWriteQueue::cookieAnswered() {
@@ -196,7 +207,10 @@ void CookieWriteQueue::cookieAnswered() {
             std::unique_ptr<CookieCall> call(static_cast<CookieCall*>(data));
             GError* error = nullptr;
             GList* stored = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-            if (error) g_error_free(error);
+            if (error) {
+                log("the web view's cookies could not be read back; they are written once more");
+                g_error_free(error);
+            }
             releaseLater(call->session);
             if (CookieWriteQueue* queue = *call->queue) queue->readBack(stored);
             g_list_free_full(stored, reinterpret_cast<GDestroyNotify>(soup_cookie_free));

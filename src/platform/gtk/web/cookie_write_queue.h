@@ -8,8 +8,9 @@
 //   they were stored, so each slot is emptied first, and the store is read back afterwards (a
 //   write of the page's may land in between; then the cookies are written again, a few times at
 //   most);
-// - a navigation starts once every write asked before it is in; one that a newer navigation
-//   replaces before it started never starts.
+// - a navigation starts once every write asked before it is in (before the view's first
+//   navigation, once the writes are sent: see writeCookies); one that a newer navigation replaces
+//   before it started never starts.
 // Nothing else of the store is read, set aside or put back. Each call to the engine keeps the
 // network session alive until it answers, so a view that goes while one is out crashes nothing.
 #include <cstddef>
@@ -29,7 +30,8 @@ namespace platform::gtk {
 class CookieWriteQueue {
 public:
     static constexpr unsigned kScriptWaitMilliseconds = 2000;
-    // Writes of one step at most, where the store does not read back in their order.
+    // Times a step's cookies are written again at most, where the store does not read back in
+    // their order.
     static constexpr int kMaxRounds = 3;
 
     // `session` and `scripts` outlive the queue.
@@ -68,6 +70,7 @@ private:
     guint scriptWait_ = 0;         // the time-out while a write waits for scripts; 0 when none
     std::size_t answersLeft_ = 0;  // cookies of the front write not yet answered
     int rounds_ = 0;               // the front write's repeated writes so far
+    bool pageStarted_ = false;     // a navigation of the view has started
     // What the engine's answers and the time-out hold: the queue while it lives, null after.
     std::shared_ptr<CookieWriteQueue*> self_ = std::make_shared<CookieWriteQueue*>(this);
 };

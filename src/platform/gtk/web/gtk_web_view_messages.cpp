@@ -81,7 +81,7 @@ std::optional<PageDocument> GtkWebView::doMainFrameDocument() const {
 
 void GtkWebView::doEvaluateJavaScriptInDocument(const std::string& script, const std::string& document,
                                                 std::function<void(bool)> ran) {
-    // Counted among the scripts handed to the page, which a page load waits for.
+    // Counted among the scripts handed to the page, which a cookie write waits for.
     struct Handed {
         std::shared_ptr<Engine*> engine;
         std::uint64_t serial;
