@@ -4,9 +4,10 @@
 //
 //     vorn-tarnu [--storage DIR] [--screenshot FILE] [--exit-after-load]
 //
-//   --storage DIR       where the launch keeps its stores and the page's data (default
-//                       $XDG_CONFIG_HOME/vorn-tarnu, the page's data in $XDG_DATA_HOME and
-//                       $XDG_CACHE_HOME/vorn-tarnu)
+//   --storage DIR       where the launch keeps its stores, and the page's data and cache in
+//                       web-data/ and web-cache/ inside it (default: the stores in
+//                       $XDG_CONFIG_HOME/vorn-tarnu, the page's data in $XDG_DATA_HOME/vorn-tarnu,
+//                       its cache in $XDG_CACHE_HOME/vorn-tarnu)
 //   --screenshot FILE   once the game page has loaded and settled, writes the window as PNG, exits 0
 //   --exit-after-load   exits 0 once the game page has loaded
 //
@@ -45,8 +46,8 @@ struct Flags {
 void usage() {
     std::fprintf(stderr,
                  "usage: vorn-tarnu [--storage DIR] [--screenshot FILE] [--exit-after-load]\n"
-                 "  --storage DIR       where the launch keeps its stores and the page's data (default\n"
-                 "                      $XDG_CONFIG_HOME/vorn-tarnu, the page's data in $XDG_DATA_HOME/vorn-tarnu)\n"
+                 "  --storage DIR       where the launch keeps its stores, the page's data and its cache\n"
+                 "                      (default: $XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_CACHE_HOME/vorn-tarnu)\n"
                  "  --screenshot FILE   once the game page has loaded, writes the window as PNG and exits\n"
                  "  --exit-after-load   exits once the game page has loaded\n");
 }
@@ -69,8 +70,8 @@ std::string withoutQuery(const std::string& url) { return url.substr(0, url.find
 // Another client runs on the storage: it brings its window forward, and this start changes nothing.
 int handOver(const platform::StorageInUse& inUse, const std::string& activationToken, bool leavesAfterLoad) {
     std::string error;
-    if (!platform::gtk::bringRunningClientForward(inUse.key(), activationToken, &error)) {
-        std::fprintf(stderr, "vorn-tarnu: another vorn-tarnu runs on %s and does not answer (%s); close it first\n",
+    if (!platform::gtk::bringRunningClientForward(inUse, activationToken, &error)) {
+        std::fprintf(stderr, "vorn-tarnu: another vorn-tarnu holds %s and did not answer (%s)\n",
                      inUse.storageDir().c_str(), error.c_str());
         return 1;
     }

@@ -1,7 +1,8 @@
 // The session's idle held off over the session bus while the client's window is the active one: on
 // a message bus of the test's own, a stand-in of the desktop's idle service, registered by the test,
 // hears an inhibit when the window is active and the matching uninhibit when another window takes
-// the input and when the launch ends. Each service the client knows is tried alone on the bus.
+// the input and when the launch ends; a window shown but not yet given the input holds nothing off.
+// Each service the client knows is tried alone on the bus.
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -165,8 +166,14 @@ TEST_P(SessionIdleTest, HeldOffWhileTheWindowIsActiveLetGoWhenItIsNotAndWhenTheL
         ScopedEnvironment sessionBus("DBUS_SESSION_BUS_ADDRESS", bus.address());
         application.launch();
     }
+    EXPECT_TRUE(application.idleInhibited()) << "active from the launch";
     session->present();
     GtkWindow* window = GTK_WINDOW(session->window().window());
+    // Shown, the window has the input only once the desktop gives it (a window manager may never
+    // give it); until then the application is inactive and the idle is not held off.
+    ASSERT_FALSE(gtk_window_is_active(window)) << "the input came with the window";
+    EXPECT_EQ(application.state(), platform::ApplicationState::Inactive);
+    EXPECT_FALSE(application.idleInhibited());
     ASSERT_TRUE(giveInputTo(window));
     ASSERT_TRUE(spinUntil([&] { return !service.calls.empty(); }));
     EXPECT_EQ(service.calls, std::vector<std::string>{"inhibit 1"});

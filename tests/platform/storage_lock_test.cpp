@@ -1,6 +1,6 @@
 // One launch per storage directory: the lock is refused to a second holder, in this process or
-// another, names the directory whatever path leads to it, goes with a killed holder, and is held by
-// a launch from its parts to its end.
+// another, names the directory whatever path leads to it, can be looked at without being taken,
+// goes with a killed holder, and is held by a launch from its parts to its end.
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -61,6 +61,23 @@ TEST(StorageLock, EveryPathToTheDirectoryNamesTheSameLock) {
     std::filesystem::create_directory_symlink(dir, root.path() / "link");
     EXPECT_EQ(refusedKey(root.path() / "link"), lock->key());
     EXPECT_EQ(refusedKey(root.path() / "link" / ".." / "storage"), lock->key());
+}
+
+TEST(StorageLock, IsHeldOnlyWhileALaunchHoldsItAndTheLookTakesNothing) {
+    vorntest::TempDir root;
+    const auto dir = root.path() / "storage";
+    EXPECT_FALSE(StorageLock::isHeld(dir));
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "looking makes nothing";
+
+    std::optional<StorageLock> lock = StorageLock::take(dir);
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(StorageLock::isHeld(dir));
+    EXPECT_TRUE(StorageLock::isHeld(root.path() / "." / "storage"));
+    EXPECT_FALSE(refusedKey(dir).empty()) << "the look left the holder its lock";
+
+    lock.reset();
+    EXPECT_FALSE(StorageLock::isHeld(dir)) << "the file stays, the lock does not";
+    EXPECT_TRUE(StorageLock::take(dir)) << "the look left no lock behind";
 }
 
 TEST(StorageLock, AKilledHolderLeavesNoLock) {

@@ -63,6 +63,18 @@ std::optional<StorageLock> StorageLock::take(const std::filesystem::path& storag
     return StorageLock(fd, lockKeyOf(st));
 }
 
+bool StorageLock::isHeld(const std::filesystem::path& storageDir) {
+    const int fd = ::open((storageDir / kFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // no lock file: no launch has held this storage
+    // Shared: two looks at once do not take each other for the holder.
+    int locked;
+    do locked = ::flock(fd, LOCK_SH | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    const bool held = locked != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // lets go of the shared lock
+    return held;
+}
+
 StorageLock::StorageLock(StorageLock&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), key_(std::move(other.key_)) {}
 

@@ -33,6 +33,11 @@ public:
     // directory or the file cannot be made, or the file system keeps no locks.
     static std::optional<StorageLock> take(const std::filesystem::path& storageDir, std::string* error = nullptr);
 
+    // Whether a launch holds the lock of `storageDir` now, found without waiting and without making
+    // the directory or the file. The look takes a shared lock for an instant, in which a take() of
+    // another start is refused.
+    static bool isHeld(const std::filesystem::path& storageDir);
+
     StorageLock(StorageLock&& other) noexcept;
     StorageLock& operator=(StorageLock&& other) noexcept;
     ~StorageLock();  // releases the lock; the file stays for the next launch

@@ -69,6 +69,9 @@ void DesktopSession::present() {
     trace.prepared();
     window_->present();
     trace.presented(window_->window());
+    // The launch made the application active, but the window has the input only once the desktop
+    // gives it: until then it is inactive, and the session's idle is not held off.
+    followWindowActivity(gtk_window_is_active(GTK_WINDOW(window_->window())));
 }
 
 void DesktopSession::bringForward(const std::string& activationToken) {

@@ -44,6 +44,8 @@ public:
     // Where the photo album saves (default: the player's pictures folder).
     void setPictureFolder(std::filesystem::path folder) { pictureFolder_ = std::move(folder); }
 
+    // Shows the window. A launched application stays active only if the window has the input now;
+    // otherwise it becomes active when the window gets it.
     void present();
     // Runs the main loop until quit() or until the player closes the window (the application is
     // told it terminates then).

@@ -14,8 +14,10 @@ namespace platform::gtk {
 
 namespace {
 
-// A client that is still starting holds its storage lock a little before it listens.
-constexpr auto kListenWait = std::chrono::seconds(5);
+// A client that is still starting holds its storage lock a while before it listens: it opens its
+// keychain first, which may wait on the desktop's secret service or on the player unlocking it. It
+// is waited for while it holds the lock, within this bound.
+constexpr auto kStartingWait = std::chrono::seconds(60);
 constexpr auto kConnectPause = std::chrono::milliseconds(50);
 
 GSocketAddress* runningClientAddress(const std::string& storageKey) {
@@ -24,7 +26,9 @@ GSocketAddress* runningClientAddress(const std::string& storageKey) {
                                                G_UNIX_SOCKET_ADDRESS_ABSTRACT);
 }
 
-bool fromThisUser(GSocketConnection* connection) {
+// Whether the process at the other end runs as this user: as the start that connected, or as the
+// client that listens (from when it began to listen).
+bool peerIsThisUser(GSocketConnection* connection) {
     GCredentials* credentials = g_socket_get_credentials(g_socket_connection_get_socket(connection), nullptr);
     if (!credentials) return false;
     const bool same = g_credentials_get_unix_user(credentials, nullptr) == ::getuid();
@@ -78,7 +82,7 @@ RunningClientListener::~RunningClientListener() {
 int RunningClientListener::onIncoming(GSocketService*, void* connectionObject, void*, void* data) {
     auto* self = static_cast<RunningClientListener*>(data);
     auto* connection = G_SOCKET_CONNECTION(connectionObject);
-    if (!fromThisUser(connection)) {
+    if (!peerIsThisUser(connection)) {
         log("a start of another user was not let bring the window forward");
         return TRUE;  // the service drops the connection
     }
@@ -94,19 +98,33 @@ std::string activationTokenOfThisStart() {
     return {};
 }
 
-bool bringRunningClientForward(const std::string& storageKey, const std::string& activationToken, std::string* error) {
+bool bringRunningClientForward(const StorageInUse& inUse, const std::string& activationToken, std::string* error) {
     GSocketClient* client = g_socket_client_new();
-    GSocketAddress* address = runningClientAddress(storageKey);
+    GSocketAddress* address = runningClientAddress(inUse.key());
     GError* failure = nullptr;
+    std::string refusal;
     GSocketConnection* connection = nullptr;
-    const auto giveUpAt = std::chrono::steady_clock::now() + kListenWait;
+    const auto giveUpAt = std::chrono::steady_clock::now() + kStartingWait;
     for (;;) {
         connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &failure);
-        if (connection || !g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED) ||
-            std::chrono::steady_clock::now() >= giveUpAt)
+        if (connection || !g_error_matches(failure, G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED)) break;
+        // No one listens yet: the holder of the storage may still be starting.
+        if (!StorageLock::isHeld(inUse.storageDir())) {
+            refusal = "it ended before it answered";
             break;
+        }
+        if (std::chrono::steady_clock::now() >= giveUpAt) {
+            refusal = "it did not listen within a minute";
+            break;
+        }
         g_clear_error(&failure);
         std::this_thread::sleep_for(kConnectPause);
+    }
+    // The name is anyone's to take: the activation token goes to no other user's process.
+    if (connection && !peerIsThisUser(connection)) {
+        refusal = "a process of another user listens in its place";
+        g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+        g_clear_object(&connection);
     }
     bool sent = false;
     if (connection) {
@@ -116,7 +134,10 @@ bool bringRunningClientForward(const std::string& storageKey, const std::string&
                g_io_stream_close(G_IO_STREAM(connection), nullptr, &failure);
         g_object_unref(connection);
     }
-    if (!sent && error) *error = failure ? failure->message : "the running client did not take the request";
+    if (!sent && error) {
+        if (!refusal.empty()) *error = refusal;
+        else *error = failure ? failure->message : "the running client did not take the request";
+    }
     g_clear_error(&failure);
     g_object_unref(address);
     g_object_unref(client);

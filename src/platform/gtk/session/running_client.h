@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/storage/storage_lock.h"
+
 typedef struct _GSocketService GSocketService;
 
 namespace platform::gtk {
@@ -37,9 +39,10 @@ private:
 // environment as it starts.
 std::string activationTokenOfThisStart();
 
-// From a later start: asks the client running on the storage whose lock has `storageKey` to bring
-// its window forward. A client still starting gets a few seconds to listen. False, with `error`,
-// when no running client took the request.
-bool bringRunningClientForward(const std::string& storageKey, const std::string& activationToken, std::string* error);
+// From a later start refused the storage by `inUse`: asks the client running on it to bring its
+// window forward. A client still starting is waited for while it holds the storage, up to a minute.
+// False, with `error`, when no running client of this user took the request: the holder ended, did
+// not listen in time, or a process of another user listens in its place.
+bool bringRunningClientForward(const StorageInUse& inUse, const std::string& activationToken, std::string* error);
 
 }  // namespace platform::gtk
