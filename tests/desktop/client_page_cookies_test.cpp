@@ -36,10 +36,14 @@ TEST_F(LoginScreensTest, AfterALoginAndARelaunchTheRequestAndThePageCarryTheLogi
         const std::vector<std::string> heads = requestHeadsTo(kGamePagePath);
         ASSERT_EQ(heads.size(), loads);
         EXPECT_NE(heads.back().find("Cookie: " + pairs + "\r\n"), std::string::npos) << heads.back();
-        // The page: the same cookies, each name once.
+        // The page: the same cookies, each name once. (The page's own reading keeps the order in
+        // which its process first saw the names, which a page cookie script may have set.)
         std::vector<std::string> pageCookies = cookiePairs(lastReport("load")["cookie"].get<std::string>());
         std::erase_if(pageCookies, [](const std::string& pair) { return !pair.starts_with("sns_"); });
-        EXPECT_EQ(pageCookies, cookiePairs(pairs)) << lastReport("load");
+        std::vector<std::string> expected = cookiePairs(pairs);
+        std::sort(pageCookies.begin(), pageCookies.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(pageCookies, expected) << lastReport("load");
     };
     expectTheLoginOnTheWireAndInThePage(2);
 

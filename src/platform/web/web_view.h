@@ -153,8 +153,9 @@ public:
     // Writes `cookies` into the web view's cookie store through the engine, not through a page
     // script: no document sees the call, each replaces what its slot (name, domain, path) holds, and
     // one without an expiry ends with the process. Scripts handed to the page before run first, and
-    // loads, reloads and back navigations asked for after start only once the cookies are in. In
-    // the order given, so a request carries them in that order where nothing else reorders them.
+    // loads, reloads and back navigations asked for after, or asked before and not started yet,
+    // start only once the cookies are in. In the order given, so a request carries them in that
+    // order where nothing else reorders them.
     void storeCookies(std::vector<HttpCookie> cookies) { doStoreCookies(std::move(cookies)); }
     // Runs script in the main frame, whatever document it shows; the outcome is not reported.
     void evaluateJavaScript(const std::string& script) { doEvaluateJavaScript(script); }

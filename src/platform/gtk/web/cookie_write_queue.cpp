@@ -93,7 +93,13 @@ void CookieWriteQueue::write(std::vector<HttpCookie> cookies) {
     Step step;
     step.cookies = std::move(cookies);
     step.afterScript = scripts_.lastStarted();
-    steps_.push_back(std::move(step));
+    // Ahead of a navigation still waiting: a logout's write asked while the reload after a login
+    // waits for that login's write must be in before the reload's request goes. (The front step,
+    // under way, stays first.)
+    auto at = steps_.begin();
+    if (busy_ && at != steps_.end()) ++at;
+    at = std::find_if(at, steps_.end(), [](const Step& waiting) { return waiting.navigation; });
+    steps_.insert(at, std::move(step));
     runNext();
 }
 

@@ -8,9 +8,9 @@
 //   they were stored, so each slot is emptied first, and the store is read back afterwards (a
 //   write of the page's may land in between; then the cookies are written again, a few times at
 //   most);
-// - a navigation starts once every write asked before it is in (before the view's first
-//   navigation, once the writes are sent: see writeCookies); one that a newer navigation replaces
-//   before it started never starts.
+// - a navigation starts once every write asked before it started is in (before the view's first
+//   navigation, once the writes are sent: see writeCookies), so a write goes ahead of a navigation
+//   still waiting; one that a newer navigation replaces before it started never starts.
 // Nothing else of the store is read, set aside or put back. Each call to the engine keeps the
 // network session alive until it answers, so a view that goes while one is out crashes nothing.
 #include <cstddef>
