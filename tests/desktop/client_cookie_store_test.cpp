@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "login_screens_fixture.h"
+#include "main_loop_turns.h"
 #include "maker/sample_page.h"
 
 using namespace desktoptest;
@@ -17,12 +18,6 @@ namespace {
 
 class CookieStore : public LoginScreensTest {
 protected:
-    // The main loop's turns for a while, with no client to wait on.
-    static void turnTheLoopFor(int milliseconds) {
-        const gint64 until = g_get_monotonic_time() + milliseconds * 1000;
-        while (g_get_monotonic_time() < until) g_main_context_iteration(nullptr, FALSE);
-    }
-
     // The game page as the sample, with `firstScript` run first in its first showing only, and
     // `firstSetCookie` on its first answer only.
     void serveGamePage(std::string firstScript, std::string firstSetCookie = {}) {
@@ -148,7 +143,7 @@ TEST_F(CookieStore, AClientThatGoesWhileItsCookieWritesAreOutCrashesNothing) {
     for (int round = 0; round < 5; ++round) {
         start();
         session.reset();
-        if (round % 2 == 0) turnTheLoopFor(50);  // some answers arrive between clients, some after
+        if (round % 2 == 0) turnLoopFor(0.05);  // some answers arrive between clients, some after
     }
     start();
     ASSERT_TRUE(waitForReports("load"));

@@ -17,6 +17,9 @@ namespace {
 constexpr const char* kCatcherPath = "/hostile/catcher.html";
 constexpr const char* kShownPath = "/hostile/shown";
 constexpr const char* kStolenPath = "/hostile/stolen";
+// A foreign page whose own frame goes to the game host's logout address.
+const std::string kLogoutForcer = "http://intruder.example" + std::string(kCatcherPath) +
+                                  "?logout=" + "http%3A%2F%2Fwww.vorn.localhost%2FPublic%2Flogout";
 
 class PageDocuments : public LoginScreensTest {
 protected:
@@ -89,14 +92,12 @@ protected:
 TEST_F(PageDocuments, AForeignPageThatForcedTheLoginScreensNeverGetsTheNewLogin) {
     accounts.addAccount("player1", maker::md5Hex("secret 1"));
     startLoggedIn();
-    const std::string forcer = "http://intruder.example" + std::string(kCatcherPath) +
-                               "?logout=" + "http%3A%2F%2Fwww.vorn.localhost%2FPublic%2Flogout";
     constexpr int kRounds = 4;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // The start screen's buttons, not the log-in-again panel, come up after the logout.
         context().keychain().remove("vnlogintype");
-        ASSERT_TRUE(leaveFor(forcer));
+        ASSERT_TRUE(leaveFor(kLogoutForcer));
         ASSERT_TRUE(waitFor([&] { return context().userDefaults().string("cookie") == "0"; }));
         ASSERT_TRUE(waitFor([&] { return tarnu().loginMainView->isVisible(); }));
 
@@ -125,8 +126,6 @@ TEST_F(PageDocuments, AForeignPageThatForcedTheLoginScreensNeverGetsTheNewLogin)
 // load carries no login value, in its request or in the page's cookies, whichever page had them.
 TEST_F(PageDocuments, AfterALogoutForcedFromAForeignPageTheNextGamePageLoadCarriesNoLogin) {
     startLoggedIn();
-    const std::string forcer = "http://intruder.example" + std::string(kCatcherPath) +
-                               "?logout=" + "http%3A%2F%2Fwww.vorn.localhost%2FPublic%2Flogout";
     constexpr int kRounds = 3;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -135,7 +134,7 @@ TEST_F(PageDocuments, AfterALogoutForcedFromAForeignPageTheNextGamePageLoadCarri
             storeLoginAgain();
             ASSERT_TRUE(waitFor([&] { return shownInTheWindow(AppSettings::Get().GamePageUrl); }));
         }
-        ASSERT_TRUE(leaveFor(forcer));
+        ASSERT_TRUE(leaveFor(kLogoutForcer));
         ASSERT_TRUE(waitFor([&] { return context().userDefaults().string("cookie") == "0"; }));
         const std::size_t requests = server().requestsTo(kGamePagePath).size();
         const std::size_t loads = reports("load").size();

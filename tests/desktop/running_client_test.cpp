@@ -21,26 +21,17 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "main_loop_turns.h"
 #include "platform/gtk/session/running_client.h"
 #include "platform/storage/storage_lock.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using desktoptest::turnLoopUntil;
 using platform::StorageInUse;
 using platform::StorageLock;
 using platform::gtk::bringRunningClientForward;
-
-// Turns the main loop, where the listener hears its starts, until `done`.
-bool turnLoopUntil(const std::function<bool()>& done, double seconds = 20) {
-    const gint64 giveUpAt = g_get_monotonic_time() + static_cast<gint64>(seconds * G_USEC_PER_SEC);
-    while (!done()) {
-        if (g_get_monotonic_time() >= giveUpAt) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(1000);
-    }
-    return true;
-}
 
 // A storage held as a running client holds it, and the refusal a later start gets.
 struct HeldStorage {

@@ -15,21 +15,14 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "main_loop_turns.h"
 #include "platform/gtk/session/desktop_session.h"
 #include "private_session_bus.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-bool spinUntil(const std::function<bool()>& done, double seconds = 20) {
-    const gint64 giveUpAt = g_get_monotonic_time() + static_cast<gint64>(seconds * G_USEC_PER_SEC);
-    while (!done()) {
-        if (g_get_monotonic_time() >= giveUpAt) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(1000);
-    }
-    return true;
-}
+using desktoptest::turnLoopUntil;
 
 // An idle service as the desktop offers it: its bus name, object, interface and calls.
 struct IdleServiceShape {
@@ -113,9 +106,9 @@ private:
 // a later focus change happened (earlier tests send real input); the current time always holds.
 bool giveInputTo(GtkWindow* window) {
     gtk_window_present(window);
-    if (!spinUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); })) return false;
+    if (!turnLoopUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); })) return false;
     gdk_toplevel_focus(GDK_TOPLEVEL(gtk_native_get_surface(GTK_NATIVE(window))), GDK_CURRENT_TIME);
-    return spinUntil([&] { return gtk_window_is_active(window); });
+    return turnLoopUntil([&] { return gtk_window_is_active(window); });
 }
 
 // The client's delegate as far as the idle timer goes.
@@ -175,21 +168,21 @@ TEST_P(SessionIdleTest, HeldOffWhileTheWindowIsActiveLetGoWhenItIsNotAndWhenTheL
     EXPECT_EQ(application.state(), platform::ApplicationState::Inactive);
     EXPECT_FALSE(application.idleInhibited());
     ASSERT_TRUE(giveInputTo(window));
-    ASSERT_TRUE(spinUntil([&] { return !service.calls.empty(); }));
+    ASSERT_TRUE(turnLoopUntil([&] { return !service.calls.empty(); }));
     EXPECT_EQ(service.calls, std::vector<std::string>{"inhibit 1"});
 
     GtkWidget* other = gtk_window_new();
     ASSERT_TRUE(giveInputTo(GTK_WINDOW(other)));
-    ASSERT_TRUE(spinUntil([&] { return service.calls.size() == 2; })) << "another window took the input";
+    ASSERT_TRUE(turnLoopUntil([&] { return service.calls.size() == 2; })) << "another window took the input";
     EXPECT_EQ(application.state(), platform::ApplicationState::Inactive);
     EXPECT_TRUE(application.idleTimerDisabled());
 
     ASSERT_TRUE(giveInputTo(window));
-    ASSERT_TRUE(spinUntil([&] { return service.calls.size() == 3; })) << "the window is active again";
+    ASSERT_TRUE(turnLoopUntil([&] { return service.calls.size() == 3; })) << "the window is active again";
     EXPECT_EQ(application.state(), platform::ApplicationState::Active);
 
     session.reset();
-    ASSERT_TRUE(spinUntil([&] { return service.calls.size() == 4; })) << "the launch has ended";
+    ASSERT_TRUE(turnLoopUntil([&] { return service.calls.size() == 4; })) << "the launch has ended";
     EXPECT_EQ(service.calls, (std::vector<std::string>{"inhibit 1", "release 1", "inhibit 2", "release 2"}));
     gtk_window_destroy(GTK_WINDOW(other));
 }
